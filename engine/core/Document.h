@@ -1,0 +1,101 @@
+// Scene and prefab documents (JSON object trees), the component registry used to read them, and
+// Instantiate, which deep-clones an object tree and points internal references at the clones.
+//
+// An object in a document:
+//   {"name": "Pool", "active": true, "layer": "UI", "tag": "Respawn",
+//    "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//    "prefab": "P_Coin",                       (optional: start from a prefab document)
+//    "components": [{"type": "CoinPool", "enabled": true, "initialPoolCount": 10,
+//                    "template": {"ref": "Pool/Template"}}],
+//    "children": [ ... ]}
+// A scene document is {"objects": [ ... ]}; a prefab document is one object.
+// References are paths from the document's root objects ("Root/Child/Leaf").
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Math.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Transform;
+
+class ComponentRegistry {
+public:
+    // Makes a component type known to documents under `name` (default: its short C++ name).
+    template <class T>
+    static void Register(std::string name = {}) {
+        const ComponentType& type = ComponentTypeOf<T>();
+        Add(name.empty() ? type.name : std::move(name), &type);
+    }
+    static const ComponentType* Find(std::string_view name);
+    static std::vector<std::string> Names();
+
+private:
+    static void Add(std::string name, const ComponentType* type);
+};
+
+struct DocumentResult {
+    std::vector<GameObject*> roots;
+    std::vector<std::string> errors;  // each names the document and the place of the problem
+    bool ok() const { return errors.empty(); }
+};
+
+class Documents {
+public:
+    // Looks up a prefab document by name (for "prefab" entries). Default: <content>/prefabs/<name>.json.
+    using PrefabSource = std::function<std::optional<Json>(const std::string& name)>;
+    static void SetPrefabSource(PrefabSource source);
+
+    // Builds every object of a scene document into `scene` and activates them (Awake/OnEnable).
+    static DocumentResult BuildScene(const Json& document, Scene* scene, std::string_view documentName);
+    // Builds one object tree (a prefab document) under `parent` (or the active scene) and activates it.
+    static DocumentResult BuildObject(const Json& object, Transform* parent, std::string_view documentName);
+
+    static Json WriteObject(const GameObject* object);
+    static Json WriteScene(const Scene* scene);
+
+    // Parses document text; nullopt (and a message naming the document) when it is not JSON.
+    static std::optional<Json> Parse(std::string_view text, std::string_view documentName, std::string* error);
+};
+
+// Deep-clones `original` (its components' settings and its children). References that point inside
+// the cloned tree are remapped to the clones; others are kept. The clone's root is named
+// "<name>(Clone)" and placed under `parent` (or at the root of the active scene), keeping its local pose.
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
+// Clones the component's object and returns the clone's matching component.
+template <class T>
+    requires std::is_base_of_v<Component, T>
+T* Instantiate(const T* original, Transform* parent = nullptr);
+
+template <class T>
+    requires std::is_base_of_v<Component, T>
+T* Instantiate(const T* original, Transform* parent) {
+    if (!original) return nullptr;
+    const GameObject* source = original->gameObject();
+    // Find the component's index among its object's components of the same type.
+    auto same = source->template GetComponents<T>();
+    size_t index = 0;
+    for (size_t i = 0; i < same.size(); ++i)
+        if (same[i] == original) index = i;
+    GameObject* clone = Instantiate(source, parent);
+    auto cloned = clone->template GetComponents<T>();
+    return index < cloned.size() ? cloned[index] : nullptr;
+}
+
+// Copies every listed field of `source` into `destination` (same component type).
+void CopyFields(Component& source, Component& destination);
+
+}  // namespace engine

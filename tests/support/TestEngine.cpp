@@ -1,0 +1,2 @@
+// Test support library (fixtures shared by the test programs).
+#include "support/TestEngine.h"
