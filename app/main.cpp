@@ -1,1 +1,41 @@
-int main() { return 0; }
+// The game program: parses the command line, makes the engine (windowed or headless) and runs
+// the game from its first scene until the window closes or a limit is reached.
+#include "Bootstrap.h"
+#include "Options.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+int main(int argc, char** argv) {
+    app::Options options;
+    if (auto exitCode = app::ParseOptions(argc, argv, options)) return *exitCode;
+
+    std::error_code ec;
+    std::filesystem::path dataDir = app::ResolveDataDir(options.dataDir);
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        engine::Debug::LogError("marvask: cannot make the data folder " + dataDir.string() + ": " + ec.message());
+        return 1;
+    }
+
+    engine::EngineConfig config;
+    config.headless = options.headless;
+    config.dataDir = dataDir;
+    config.contentDir = app::ResolveContentDir(options.contentDir);
+    config.fixedFrameTime = options.fixedDt;
+    config.seed = options.seed;
+    engine::Engine engine(config);
+
+    app::Bootstrap bootstrap(engine, options);
+    if (!bootstrap.Start()) return 1;
+    engine.Run(options.frames, options.seconds);
+    int code = bootstrap.Finish();
+    engine.Shutdown();
+    if (engine.hasContentError()) return 1;
+    return code;
+}

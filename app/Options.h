@@ -1,0 +1,36 @@
+// The game program's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;  // empty: $XDG_DATA_HOME/marvask (or ~/.local/share/marvask)
+    std::string contentDir;
+    long long frames = -1;   // quit after this many frames (-1: run until closed)
+    double seconds = -1;     // quit after this many seconds of (injected or real) time
+    std::optional<float> fixedDt;
+    unsigned long long seed = 1;
+    // Window and offscreen rendering.
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string screenshot;  // write the last frame as PNG
+    // Automation and simulated platform conditions.
+    std::string script;      // scenario file of timed input steps
+    std::optional<std::string> safeArea;  // "x,y,w,h" override
+    bool offline = false;
+    bool bench = false;
+};
+
+// Parses argv. Returns the exit code to stop with (0 after --help/--version, 2 for a bad command
+// line, with a one-line message on stderr) or nullopt to go on.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options);
+
+// Where saves live: the --data-dir value, else $XDG_DATA_HOME/marvask, else ~/.local/share/marvask.
+std::string ResolveDataDir(const std::string& requested);
+
+}  // namespace app

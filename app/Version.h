@@ -1,0 +1,6 @@
+// The program's version text.
+#pragma once
+
+namespace app {
+inline constexpr const char* kVersion = "0.1.0";
+}
