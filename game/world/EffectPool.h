@@ -1,0 +1,15 @@
+// Pool of skill effect objects: EffectPool, its records EffectObject and the item EffectItem.
+#pragma once
+
+#include "game/foundation/GamePool.h"
+
+class EffectObject;
+
+class EffectItem : public Pellix::Util::GamePoolItem<EffectObject> {};
+
+class EffectPool : public Pellix::Util::GamePool<EffectPool, EffectObject> {};
+
+class EffectObject : public Pellix::Util::GamePoolObject<EffectPool, EffectObject, EffectItem> {
+public:
+    EffectItem* effectItem() const { return item; }
+};
