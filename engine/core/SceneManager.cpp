@@ -52,7 +52,7 @@ Scene* SceneManager::GetSceneByName(std::string_view name) {
 
 void SceneManager::LoadScene(std::string_view name) {
     int index = GetBuildIndexByName(name);
-    if (index < 0 && !Current().source_) {
+    if (index < 0) {
         Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
         return;
     }
@@ -70,7 +70,7 @@ void SceneManager::LoadScene(int buildIndex) {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     int index = GetBuildIndexByName(name);
-    if (index < 0 && !Current().source_) {
+    if (index < 0) {
         Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
         return nullptr;
     }
