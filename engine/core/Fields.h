@@ -175,11 +175,11 @@ template <>
 struct FieldTraits<Quaternion> {
     static void Read(Quaternion& q, const Json& j, ReadContext& c) {
         if (j.is_array() && j.size() == 3) {
-            Vector3 e;
+            Vector3 e(0.0f);
             FieldTraits<Vector3>::Read(e, j, c);
             q = Quat::Euler(e);
         } else if (j.is_array() && j.size() == 4) {
-            Vector4 v;
+            Vector4 v(0.0f, 0.0f, 0.0f, 1.0f);
             FieldTraits<Vector4>::Read(v, j, c);
             q = Quaternion(v.w, v.x, v.y, v.z);
         } else {
@@ -192,7 +192,7 @@ struct FieldTraits<Quaternion> {
 template <>
 struct FieldTraits<Rect> {
     static void Read(Rect& r, const Json& j, ReadContext& c) {
-        Vector4 v;
+        Vector4 v(0.0f);
         FieldTraits<Vector4>::Read(v, j, c);
         r = {v.x, v.y, v.z, v.w};
     }
