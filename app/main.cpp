@@ -6,6 +6,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/PrefsStore.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,11 +33,16 @@ int main(int argc, char** argv) {
     config.seed = options.seed;
     engine::Engine engine(config);
 
+    // The player's progress lives here; every write is durable once it returns.
+    engine::PrefsStore prefs(dataDir / "prefs.sqlite");
+    engine::PlayerPrefs::Use(&prefs);
+
     app::Bootstrap bootstrap(engine, options);
     if (!bootstrap.Start()) return 1;
     engine.Run(options.frames, options.seconds);
     int code = bootstrap.Finish();
     engine.Shutdown();
+    engine::PlayerPrefs::Use(nullptr);
     if (engine.hasContentError()) return 1;
     return code;
 }
