@@ -1,0 +1,124 @@
+// Asset catalog look-ups, the content check, and group loads delivered over frames.
+#include "support/TestEngine.h"
+
+#include "engine/assets/AssetSystem.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+
+namespace {
+
+class AssetSystemTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("marvask-assets-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "tables");
+        Write("tables/a.json", "[1]");
+        Write("tables/b.json", "[2]");
+        Write("tables/c.json", "[3]");
+        Write("prefabs/p.json", R"({"name": "P"})");
+        Write("prefabs/bad.json", "{ nope");
+        EngineTest::SetUp();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+    void Write(const std::string& file, const std::string& text) {
+        std::filesystem::create_directories((dir / file).parent_path());
+        std::ofstream(dir / file) << text;
+    }
+    AssetCatalog Catalog(const std::string& text) {
+        AssetCatalog c;
+        std::vector<std::string> errors;
+        EXPECT_TRUE(c.LoadText(text, "catalog.json", errors)) << (errors.empty() ? "" : errors.front());
+        return c;
+    }
+    std::filesystem::path dir;
+};
+
+const char* kCatalog = R"({"assets": [
+    {"key": "A", "type": "text", "labels": ["Data"], "file": "tables/a.json"},
+    {"key": "P", "type": "prefab", "labels": ["UI", "Data"], "file": "prefabs/p.json"},
+    {"key": "B", "type": "text", "labels": ["UI"], "file": "tables/b.json"},
+    {"key": "C", "type": "text", "labels": ["Map"], "file": "tables/c.json"}]})";
+
+TEST_F(AssetSystemTest, LocationsAreTheUnionOfLabelsInCatalogOrder) {
+    AssetCatalog c = Catalog(kCatalog);
+    std::vector<std::string> keys;
+    for (const auto& l : c.Locations({"UI", "Data"})) keys.push_back(l.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"A", "P", "B"}));
+    EXPECT_TRUE(c.Locations({"Nothing"}).empty());
+}
+
+TEST_F(AssetSystemTest, ContentCheckNamesMissingFilesUnknownTypesAndDuplicateKeys) {
+    AssetCatalog c = Catalog(R"({"assets": [
+        {"key": "A", "type": "text", "labels": ["Data"], "file": "tables/a.json"},
+        {"key": "A", "type": "text", "labels": ["Data"], "file": "tables/b.json"},
+        {"key": "A", "type": "text", "labels": ["Map"], "file": "tables/c.json"},
+        {"key": "G", "type": "hologram", "labels": [], "file": "tables/none.json"}]})");
+    auto problems = c.Check(dir);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_NE(problems[0].find("\"A\" is used twice under the label \"Data\""), std::string::npos);
+    EXPECT_NE(problems[1].find("unknown asset type \"hologram\""), std::string::npos);
+    EXPECT_NE(problems[2].find("tables/none.json is missing"), std::string::npos);
+
+    std::vector<std::string> errors;
+    AssetCatalog broken;
+    EXPECT_FALSE(broken.LoadText("[]", "catalog.json", errors));
+    EXPECT_NE(errors.front().find("catalog.json"), std::string::npos);
+}
+
+TEST_F(AssetSystemTest, GroupLoadDeliversAssetsOverFramesInOrderThenCompletes) {
+    engine_.reset();
+    EngineConfig config;
+    config.fixedFrameTime = 0.1f;
+    config.contentDir = dir;
+    engine_ = std::make_unique<Engine>(config);
+    AssetSystem assets(*engine_, Catalog(kCatalog));
+    assets.assetsPerFrame = 1;
+
+    std::vector<AssetLocation> locations;
+    assets.LoadLocations({"Data", "UI"}, [&](std::vector<AssetLocation> l) { locations = std::move(l); });
+    EXPECT_TRUE(locations.empty()) << "the answer comes in a later frame";
+    Step();
+    ASSERT_EQ(locations.size(), 3u);
+
+    std::vector<float> progress;
+    bool done = false;
+    std::shared_ptr<AssetGroup> group;
+    group = assets.LoadGroup(locations, [&](const LoadedAsset&) { progress.push_back(group->progress()); },
+                             [&](AssetGroup& g) { done = g.succeeded(); });
+    Step();
+    EXPECT_EQ(progress.size(), 1u);
+    Step(3);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(progress, (std::vector<float>{1.0f / 3, 2.0f / 3, 1.0f}));
+    EXPECT_EQ(*group->assets()[0].As<std::string>(), "[1]");
+    EXPECT_EQ((*group->assets()[1].As<Json>())["name"], "P");
+    EXPECT_EQ(group->assets()[1].As<std::string>(), nullptr) << "a prefab is not a text";
+}
+
+TEST_F(AssetSystemTest, FailedAssetsAreReportedAndTheGroupStillEnds) {
+    engine_.reset();
+    EngineConfig config;
+    config.fixedFrameTime = 0.1f;
+    config.contentDir = dir;
+    engine_ = std::make_unique<Engine>(config);
+    AssetSystem assets(*engine_, Catalog(R"({"assets": [
+        {"key": "Bad", "type": "prefab", "labels": ["X"], "file": "prefabs/bad.json"},
+        {"key": "Gone", "type": "text", "labels": ["X"], "file": "tables/gone.json"},
+        {"key": "A", "type": "text", "labels": ["X"], "file": "tables/a.json"}]})"));
+    auto group = assets.LoadGroup(assets.catalog().Locations({"X"}), {}, {});
+    Step(2);
+    ASSERT_TRUE(group->isDone());
+    EXPECT_FALSE(group->succeeded());
+    EXPECT_EQ(group->assets().size(), 1u);
+    EXPECT_EQ(group->failures().size(), 2u);
+    EXPECT_TRUE(Logged("prefabs/bad.json: not valid JSON"));
+    EXPECT_TRUE(Logged("tables/gone.json is missing"));
+}
+
+}  // namespace
