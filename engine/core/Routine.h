@@ -5,6 +5,11 @@
 //   StartCoroutine(IBlink());
 //
 // Parameters are taken by value; never capture references that can dangle.
+//
+// g++ 12 destroys a lambda or a braced temporary written inside a co_await operand twice. Bind it
+// to a named local first (a lint test enforces this):
+//   engine::WaitUntil loaded([this] { return isLoaded; });
+//   co_await loaded;
 #pragma once
 
 #include <coroutine>

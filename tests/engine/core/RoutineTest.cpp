@@ -47,7 +47,8 @@ public:
         events.push_back("parent end@" + std::to_string(Time::frameCount()));
     }
     Coroutine IUntil(bool* flag) {
-        co_await WaitUntil([flag] { return *flag; });
+        WaitUntil raised([flag] { return *flag; });
+        co_await raised;
         events.push_back("until@" + std::to_string(Time::frameCount()));
     }
     Coroutine IForever() {
