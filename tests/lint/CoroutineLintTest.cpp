@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,9 +42,13 @@ TEST(CoroutineLint, NoLambdaOrBracedTemporaryInsideACoAwait) {
             if (ext != ".cpp" && ext != ".h") continue;
             if (entry.path().filename() == "CoroutineLintTest.cpp") continue;
             std::ifstream in(entry.path());
-            std::stringstream ss;
-            ss << in.rdbuf();
-            for (const auto& [line, operand] : AwaitOperands(ss.str())) {
+            // Line comments are dropped (they may show the wrong form on purpose).
+            std::string code, textLine;
+            while (std::getline(in, textLine)) {
+                auto comment = textLine.find("//");
+                code += (comment == std::string::npos ? textLine : textLine.substr(0, comment)) + "\n";
+            }
+            for (const auto& [line, operand] : AwaitOperands(code)) {
                 if (Unsafe(operand))
                     problems.push_back(std::filesystem::relative(entry.path(), MARVASK_SOURCE_DIR).string() + ":" +
                                        std::to_string(line));
