@@ -3,8 +3,8 @@
 #include "game/data/UserManager.h"
 
 #include "engine/core/Debug.h"
+#include "engine/loc/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/data/GameLanguage.h"
 #include "game/data/internal/ItemCount.h"
 #include "game/data/internal/JsonRecords.h"
 
@@ -181,10 +181,11 @@ void UserManager::KeepAside(bool hasS, const std::string& sText, bool hasSL, con
 
 void UserManager::ApplyLanguage() {
     std::string& language = s.settingOption.language;
-    if (language.empty())
-        language = GameLanguage::Current();
-    else
-        GameLanguage::SetCurrent(language);
+    if (language.empty()) {
+        language = engine::Localization::CurrentLanguage();
+    } else {
+        engine::Localization::SetCurrentLanguage(language);  // an unknown name keeps the current one
+    }
 }
 
 std::string UserManager::STextForStore() const {

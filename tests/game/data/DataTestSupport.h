@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/loc/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/data/DataManager.h"
-#include "game/data/GameLanguage.h"
 #include "game/data/UserManager.h"
 #include "support/TestEngine.h"
 
@@ -56,8 +56,10 @@ protected:
         EngineTest::SetUp();
         store = std::make_unique<engine::PrefsStore>();
         engine::PlayerPrefs::Use(store.get());
-        GameLanguage::Use({}, {});
-        GameLanguage::SetCurrent("English");
+        engine::Localization::Clear();
+        engine::Localization::LoadTable(R"({"languages": ["English", "Korean", "Japanese"], "terms": {}})",
+                                        "test");
+        engine::Localization::SetCurrentLanguage("English");
         user = MakeUserManager();
     }
     void TearDown() override {
@@ -66,7 +68,7 @@ protected:
         store.reset();
         DataManager::SetTableSource({});
         UserManager::UseLiveBuildCheck({});
-        GameLanguage::Use({}, {});
+        engine::Localization::Clear();
         for (auto* event :
              {&UserManager::OnUserCharacterAdded, &UserManager::OnUserCharacterChanged,
               &UserManager::OnUserAssemblyPartChanged, &UserManager::OnUserSkillChanged,

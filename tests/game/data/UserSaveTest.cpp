@@ -66,14 +66,14 @@ TEST_F(UserSaveTest, TheStoredLanguageDrivesTheLocalizationAndAnEmptyOneIsFilled
         "s", R"({"appFirstStart":1,"settingOption":{"isMute":false,"language":"Korean"}})");
     engine::PlayerPrefs::SetString("sl", "{}");
     user->LoadData();
-    EXPECT_EQ(GameLanguage::Current(), "Korean");
+    EXPECT_EQ(engine::Localization::CurrentLanguage(), "Korean");
 
-    GameLanguage::SetCurrent("Japanese");
+    engine::Localization::SetCurrentLanguage("Japanese");
     engine::PlayerPrefs::SetString("s",
                                    R"({"appFirstStart":1,"settingOption":{"isMute":true,"language":""}})");
     user->LoadData();
     EXPECT_EQ(user->IsSetLanguage(), "Japanese");
-    EXPECT_EQ(GameLanguage::Current(), "Japanese");
+    EXPECT_EQ(engine::Localization::CurrentLanguage(), "Japanese");
 }
 
 TEST_F(UserSaveTest, ANewPlayerKeepsTheStartingRecordsAndTheFirstSaveCreatesBothKeys) {
@@ -181,7 +181,7 @@ TEST_F(UserSaveTest, SetCloudDataReplacesTheProgressRepairsListsAndAppliesTheLan
     EXPECT_FALSE(user->IsHaveCharacter(9));
     EXPECT_TRUE(user->IsHaveCharacter(2));
     EXPECT_TRUE(user->IsMute());
-    EXPECT_EQ(GameLanguage::Current(), "Korean");
+    EXPECT_EQ(engine::Localization::CurrentLanguage(), "Korean");
     EXPECT_TRUE(user->GetSkills().empty());
     EXPECT_NE(Stored("sl").find("\"skills\":[]"), std::string::npos);
     EXPECT_EQ(user->GetCloudData(), "{\"s\":" + Stored("s") + ",\"sl\":" + Stored("sl") + "}");
