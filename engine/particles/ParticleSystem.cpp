@@ -1,0 +1,313 @@
+// Particle emission and simulation.
+#include "engine/particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Document.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+// ---------------------------------------------------------------------------------------------
+void FieldTraits<MinMaxFloat>::Read(MinMaxFloat& v, const Json& j, ReadContext& c) {
+    if (j.is_number()) {
+        v = MinMaxFloat(j.get<float>());
+    } else if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
+        v = MinMaxFloat(j[0].get<float>(), j[1].get<float>());
+    } else if (j.is_object() && j.contains("min") && j.contains("max") && j["min"].is_number() &&
+               j["max"].is_number()) {
+        v = MinMaxFloat(j["min"].get<float>(), j["max"].get<float>());
+    } else {
+        detail::ReadError(c, "a number, [min, max] or {\"min\": a, \"max\": b}", j);
+    }
+}
+
+void FieldTraits<MinMaxFloat>::Write(const MinMaxFloat& v, Json& j, const WriteContext&) {
+    j = v.min == v.max ? Json(v.min) : Json{v.min, v.max};
+}
+
+void ColorKey::Fields(FieldVisitor& v) {
+    MARVASK_FIELD(v, time);
+    MARVASK_FIELD(v, color);
+}
+
+void FloatKey::Fields(FieldVisitor& v) {
+    MARVASK_FIELD(v, time);
+    MARVASK_FIELD(v, value);
+}
+
+void ParticleBurst::Fields(FieldVisitor& v) {
+    MARVASK_FIELD(v, time);
+    MARVASK_FIELD(v, count);
+    MARVASK_FIELD(v, cycles);
+    MARVASK_FIELD(v, interval);
+}
+
+void ParticleMainModule::Fields(FieldVisitor& v) {
+    MARVASK_FIELD(v, duration);
+    MARVASK_FIELD(v, looping);
+    MARVASK_FIELD(v, playOnAwake);
+    MARVASK_FIELD(v, startDelay);
+    MARVASK_FIELD(v, startLifetime);
+    MARVASK_FIELD(v, startSpeed);
+    MARVASK_FIELD(v, startSize);
+    MARVASK_FIELD(v, startColor);
+    MARVASK_FIELD(v, gravityModifier);
+    MARVASK_FIELD(v, simulationSpace);
+    MARVASK_FIELD(v, simulationSpeed);
+    MARVASK_FIELD(v, maxParticles);
+}
+
+void ParticleEmissionModule::Fields(FieldVisitor& v) {
+    MARVASK_FIELD(v, enabled);
+    MARVASK_FIELD(v, rateOverTime);
+    MARVASK_FIELD(v, bursts);
+}
+
+void ParticleShapeModule::Fields(FieldVisitor& v) {
+    MARVASK_FIELD(v, enabled);
+    MARVASK_FIELD(v, shapeType);
+    MARVASK_FIELD(v, angle);
+    MARVASK_FIELD(v, radius);
+    MARVASK_FIELD(v, scale);
+}
+
+void ParticleColorOverLifetimeModule::Fields(FieldVisitor& v) {
+    MARVASK_FIELD(v, enabled);
+    MARVASK_FIELD(v, color);
+}
+
+void ParticleSizeOverLifetimeModule::Fields(FieldVisitor& v) {
+    MARVASK_FIELD(v, enabled);
+    MARVASK_FIELD(v, size);
+}
+
+namespace {
+// Piecewise-linear key lookup, held before the first and after the last key.
+template <class Key, class Value, class Get>
+Value EvaluateKeys(const std::vector<Key>& keys, float t, Value fallback, Get get) {
+    if (keys.empty()) return fallback;
+    if (t <= keys.front().time) return get(keys.front());
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (t <= keys[i].time) {
+            float span = keys[i].time - keys[i - 1].time;
+            float u = span > 0.0f ? (t - keys[i - 1].time) / span : 1.0f;
+            return get(keys[i - 1]) + (get(keys[i]) - get(keys[i - 1])) * u;
+        }
+    }
+    return get(keys.back());
+}
+}  // namespace
+
+Color ParticleColorOverLifetimeModule::Evaluate(float t) const {
+    return EvaluateKeys(color, t, Color(1.0f), [](const ColorKey& k) { return k.color; });
+}
+
+float ParticleSizeOverLifetimeModule::Evaluate(float t) const {
+    return EvaluateKeys(size, t, 1.0f, [](const FloatKey& k) { return k.value; });
+}
+
+void ParticleSystem::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    MARVASK_FIELD(v, main);
+    MARVASK_FIELD(v, emission);
+    MARVASK_FIELD(v, shape);
+    MARVASK_FIELD(v, colorOverLifetime);
+    MARVASK_FIELD(v, sizeOverLifetime);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle and control
+// ---------------------------------------------------------------------------------------------
+void ParticleSystem::Awake() {
+    // Seeded from the engine's source so that runs with one seed emit the same particles.
+    random_.seed(static_cast<uint32_t>(Random::Range(0, 0x7fffffff)));
+}
+
+void ParticleSystem::OnEnable() {
+    if (main.playOnAwake && !playing_) PlaySelf();
+}
+
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
+
+void ParticleSystem::PlaySelf() {
+    if (!playing_ || !emitting_) {
+        // A fresh cycle unless it is already emitting.
+        time_ = 0;
+        delayLeft_ = main.startDelay;
+        rateCarry_ = 0;
+        burstFired_.assign(emission.bursts.size(), 0);
+    }
+    playing_ = true;
+    emitting_ = true;
+}
+
+void ParticleSystem::StopSelf(ParticleSystemStopBehavior behavior) {
+    emitting_ = false;
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) particles_.clear();
+    if (particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    if (!withChildren) return PlaySelf();
+    for (ParticleSystem* s : GetComponentsInChildren<ParticleSystem>(true)) s->PlaySelf();
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
+    if (!withChildren) return StopSelf(behavior);
+    for (ParticleSystem* s : GetComponentsInChildren<ParticleSystem>(true)) s->StopSelf(behavior);
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    auto clear = [](ParticleSystem* s) {
+        s->particles_.clear();
+        if (!s->emitting_) s->playing_ = false;
+    };
+    if (!withChildren) return clear(this);
+    for (ParticleSystem* s : GetComponentsInChildren<ParticleSystem>(true)) clear(s);
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+    auto alive = [](const ParticleSystem* s) { return s->emitting_ || !s->particles_.empty(); };
+    if (!withChildren) return alive(this);
+    for (ParticleSystem* s : GetComponentsInChildren<ParticleSystem>(true))
+        if (alive(s)) return true;
+    return false;
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) EmitOne();
+}
+
+Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
+    return main.simulationSpace == ParticleSystemSimulationSpace::World
+               ? p.position
+               : transform()->TransformPoint(p.position);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Simulation
+// ---------------------------------------------------------------------------------------------
+void ParticleSystem::EmitOne() {
+    if (static_cast<int>(particles_.size()) >= main.maxParticles) return;
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    auto draw = [&](const MinMaxFloat& m) { return m.min + (m.max - m.min) * unit(random_); };
+
+    Vector3 position(0.0f), direction(0, 0, 1);
+    if (shape.enabled) {
+        switch (shape.shapeType) {
+            case ParticleSystemShapeType::None:
+                break;
+            case ParticleSystemShapeType::Cone: {
+                // A point on the base disc; the direction leans outward up to the cone angle.
+                float a = unit(random_) * 2.0f * Mathf::PI;
+                float r = std::sqrt(unit(random_));
+                Vector2 disc(std::cos(a) * r, std::sin(a) * r);
+                position = Vector3(disc * shape.radius, 0.0f);
+                float lean = std::tan(shape.angle * Mathf::Deg2Rad);
+                direction = Vec3::Normalize(Vector3(disc * lean, 1.0f));
+                break;
+            }
+            case ParticleSystemShapeType::Sphere: {
+                float z = unit(random_) * 2.0f - 1.0f;
+                float a = unit(random_) * 2.0f * Mathf::PI;
+                float s = std::sqrt(std::max(0.0f, 1.0f - z * z));
+                direction = Vector3(std::cos(a) * s, std::sin(a) * s, z);
+                position = direction * shape.radius * std::cbrt(unit(random_));
+                break;
+            }
+            case ParticleSystemShapeType::Box:
+                position = (Vector3(unit(random_), unit(random_), unit(random_)) - 0.5f) * shape.scale;
+                break;
+        }
+    }
+    Particle p;
+    p.lifetime = std::max(1e-4f, draw(main.startLifetime));
+    p.startSize = p.size = draw(main.startSize);
+    p.startColor = p.color = main.startColor;
+    p.velocity = direction * draw(main.startSpeed);
+    p.position = position;
+    if (main.simulationSpace == ParticleSystemSimulationSpace::World) {
+        p.position = transform()->TransformPoint(position);
+        p.velocity = transform()->TransformDirection(p.velocity);
+    }
+    particles_.push_back(p);
+}
+
+void ParticleSystem::Simulate(float deltaTime) {
+    float dt = deltaTime * main.simulationSpeed;
+    if (dt <= 0.0f) return;
+
+    // Age and move the live particles first, so a particle emitted this step starts at age 0.
+    Vector3 gravity = Vector3(0, -9.81f, 0) * main.gravityModifier;
+    if (main.simulationSpace == ParticleSystemSimulationSpace::Local)
+        gravity = transform()->InverseTransformDirection(gravity);
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity += gravity * dt;
+        p.position += p.velocity * dt;
+        float t = Mathf::Clamp01(p.age / p.lifetime);
+        p.size = p.startSize * (sizeOverLifetime.enabled ? sizeOverLifetime.Evaluate(t) : 1.0f);
+        p.color = p.startColor * (colorOverLifetime.enabled ? colorOverLifetime.Evaluate(t) : Color(1.0f));
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+
+    if (emitting_) {
+        // Bursts may be edited while playing.
+        if (burstFired_.size() != emission.bursts.size()) burstFired_.resize(emission.bursts.size(), 0);
+        float step = dt;
+        if (delayLeft_ > 0.0f) {
+            float used = std::min(delayLeft_, step);
+            delayLeft_ -= used;
+            step -= used;
+        }
+        while (step > 0.0f && emitting_) {
+            float duration = std::max(1e-3f, main.duration);
+            float to = std::min(time_ + step, duration);
+            float span = to - time_;
+            if (emission.enabled) {
+                rateCarry_ += emission.rateOverTime * span;
+                int n = static_cast<int>(std::floor(rateCarry_ + 1e-5f));
+                rateCarry_ -= static_cast<float>(n);
+                Emit(n);
+                for (size_t i = 0; i < emission.bursts.size(); ++i) {
+                    const ParticleBurst& b = emission.bursts[i];
+                    int cycles = std::max(1, b.cycles);
+                    while (burstFired_[i] < cycles) {
+                        float at = b.time + static_cast<float>(burstFired_[i]) * b.interval;
+                        // Fires in the step that reaches its time (a burst at 0 on the cycle's first step).
+                        if (at > to + 1e-5f) break;
+                        Emit(b.count);
+                        ++burstFired_[i];
+                    }
+                }
+            }
+            step -= span;
+            time_ = to;
+            if (time_ >= duration - 1e-6f) {
+                if (main.looping) {
+                    time_ = 0;
+                    burstFired_.assign(emission.bursts.size(), 0);
+                } else {
+                    emitting_ = false;
+                }
+            }
+            if (span <= 0.0f) break;
+        }
+    }
+    if (!emitting_ && particles_.empty()) playing_ = false;
+}
+
+void RegisterParticleComponents() {
+    ComponentRegistry::Register<ParticleSystem>();
+}
+
+}  // namespace engine

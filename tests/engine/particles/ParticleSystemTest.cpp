@@ -1,0 +1,134 @@
+// Particle systems: emission by rate and bursts, stopping with children, the stopped state,
+// duration, simulation speed, simulation space and the over-lifetime curves.
+#include "engine/core/Transform.h"
+#include "engine/particles/ParticleSystem.h"
+#include "support/TestEngine.h"
+
+using namespace engine;
+
+namespace {
+
+class ParticleTest : public test::EngineTest {
+protected:
+    ParticleSystem* Make(const char* name, Transform* parent = nullptr, bool playOnAwake = true) {
+        GameObject* go = GameObject::Create(name, parent);
+        go->SetActive(false);
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->main.playOnAwake = playOnAwake;
+        ps->main.startLifetime = 0.5f;
+        ps->emission.rateOverTime = 10;
+        go->SetActive(true);
+        return ps;
+    }
+};
+
+TEST_F(ParticleTest, EmitsByRateAndBursts) {
+    ParticleSystem* ps = Make("Sparks", nullptr, false);
+    ps->main.startLifetime = 5;
+    ps->emission.bursts = {ParticleBurst{0.0f, 30, 1, 0.01f}, ParticleBurst{0.5f, 5, 2, 0.2f}};
+    ps->Play();
+    Step();
+    EXPECT_EQ(ps->particleCount(), 31);
+    Step(9);
+    EXPECT_EQ(ps->particleCount(), 30 + 10 + 5 + 5) << "rate 10/s for 1 s, burst at 0, 0.5 and 0.7 s";
+}
+
+TEST_F(ParticleTest, StopWithChildrenStopsEmittingAndLetsLiveParticlesFinish) {
+    ParticleSystem* parent = Make("Fire");
+    ParticleSystem* child = Make("Smoke", parent->transform());
+    Step(3);
+    ASSERT_GT(parent->particleCount(), 0);
+    ASSERT_GT(child->particleCount(), 0);
+
+    parent->Stop();
+    for (ParticleSystem* ps : {parent, child}) {
+        EXPECT_FALSE(ps->isEmitting());
+        EXPECT_TRUE(ps->isPlaying());
+        EXPECT_FALSE(ps->isStopped()) << "live particles keep it going";
+    }
+    int before = parent->particleCount();
+    Step(2);
+    EXPECT_LE(parent->particleCount(), before) << "nothing new is emitted";
+    EXPECT_TRUE(parent->IsAlive());
+    Step(4);
+    for (ParticleSystem* ps : {parent, child}) {
+        EXPECT_EQ(ps->particleCount(), 0);
+        EXPECT_TRUE(ps->isStopped());
+        EXPECT_FALSE(ps->isPlaying());
+    }
+    EXPECT_FALSE(parent->IsAlive());
+
+    parent->Play();
+    Step();
+    parent->Stop(false);
+    EXPECT_FALSE(parent->isEmitting());
+    EXPECT_TRUE(child->isEmitting()) << "without children only the system itself stops";
+    child->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    EXPECT_TRUE(child->isStopped());
+}
+
+TEST_F(ParticleTest, OneShotSystemStopsByItselfAfterItsDuration) {
+    ParticleSystem* ps = Make("Puff", nullptr, false);
+    EXPECT_TRUE(ps->isStopped()) << "not played on awake";
+    ps->main.looping = false;
+    ps->main.duration = 1.0f;
+    ps->Play();
+    Step(10);
+    EXPECT_FALSE(ps->isEmitting());
+    EXPECT_EQ(ps->particleCount(), 5) << "the last half second's particles live on";
+    EXPECT_FALSE(ps->isStopped());
+    Step(5);
+    EXPECT_TRUE(ps->isStopped());
+}
+
+TEST_F(ParticleTest, SimulationSpeedScalesTheSystemsTime) {
+    ParticleSystem* normal = Make("Normal");
+    ParticleSystem* slow = Make("Slow");
+    normal->main.startLifetime = slow->main.startLifetime = 10;
+    slow->main.simulationSpeed = 0.5f;
+    Step(10);
+    EXPECT_EQ(normal->particleCount(), 10);
+    EXPECT_EQ(slow->particleCount(), 5);
+    // 1 s of game time is 0.5 s for the slow system; its first particle came at 0.1 s.
+    EXPECT_NEAR(slow->time(), 0.5f, 1e-4f);
+    EXPECT_NEAR(slow->particles().front().age, 0.4f, 1e-4f);
+}
+
+TEST_F(ParticleTest, WorldSpaceParticlesStayBehindAMovingEmitter) {
+    ParticleSystem* local = Make("Local");
+    ParticleSystem* world = Make("World");
+    for (ParticleSystem* ps : {local, world}) {
+        ps->main.startSpeed = 0;
+        ps->main.startLifetime = 10;
+        ps->shape.enabled = false;
+        ps->emission.rateOverTime = 0;
+        ps->Emit(1);
+    }
+    world->main.simulationSpace = ParticleSystemSimulationSpace::World;
+    world->Clear(false);
+    world->Emit(1);
+    local->transform()->SetPosition({5, 0, 0});
+    world->transform()->SetPosition({5, 0, 0});
+    Step();
+    EXPECT_EQ(local->WorldPosition(local->particles()[0]), Vector3(5, 0, 0));
+    EXPECT_EQ(world->WorldPosition(world->particles()[0]), Vector3(0, 0, 0));
+}
+
+TEST_F(ParticleTest, SizeAndColourFollowTheirLifetimeCurvesAndGravityPulls) {
+    ParticleSystem* ps = Make("Glow", nullptr, false);
+    ps->main.startLifetime = 1;
+    ps->main.startSize = 2;
+    ps->main.startSpeed = 0;
+    ps->main.gravityModifier = 1;
+    ps->shape.enabled = false;
+    ps->sizeOverLifetime = {true, {FloatKey{0, 1}, FloatKey{1, 0}}};
+    ps->colorOverLifetime = {true, {ColorKey{0, Colors::white}, ColorKey{1, Color(1, 1, 1, 0)}}};
+    ps->Emit(1);
+    Step(5);
+    const Particle& p = ps->particles().at(0);
+    EXPECT_NEAR(p.size, 1.0f, 1e-5f);
+    EXPECT_NEAR(p.color.a, 0.5f, 1e-5f);
+    EXPECT_LT(p.position.y, -0.5f);
+}
+
+}  // namespace
