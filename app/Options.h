@@ -24,6 +24,9 @@ struct Options {
     std::optional<std::string> safeArea;  // "x,y,w,h" override
     bool offline = false;
     bool bench = false;
+    // Moving progress between computers: write or read the whole save as one cloud-record file.
+    std::string exportSave;
+    std::string importSave;
 };
 
 // Parses argv. Returns the exit code to stop with (0 after --help/--version, 2 for a bad command

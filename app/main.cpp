@@ -3,12 +3,16 @@
 #include "Bootstrap.h"
 #include "Options.h"
 
+#include "game/data/SaveTransfer.h"
+
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/loc/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -36,6 +40,20 @@ int main(int argc, char** argv) {
     // The player's progress lives here; every write is durable once it returns.
     engine::PrefsStore prefs(dataDir / "prefs.sqlite");
     engine::PlayerPrefs::Use(&prefs);
+    engine::Localization::LoadFile((config.contentDir / "loc" / "Terms.json").string());
+
+    if (!options.exportSave.empty() || !options.importSave.empty()) {
+        std::string error;
+        bool ok = options.exportSave.empty() ? ImportSave(options.importSave, error)
+                                             : ExportSave(options.exportSave, error);
+        engine.Shutdown();
+        engine::PlayerPrefs::Use(nullptr);
+        if (!ok) {
+            std::fprintf(stderr, "marvask: %s\n", error.c_str());
+            return 2;
+        }
+        return 0;
+    }
 
     app::Bootstrap bootstrap(engine, options);
     if (!bootstrap.Start()) return 1;
