@@ -105,24 +105,27 @@ void Animator::Bind() {
     ResetStateMachine();
 }
 
+void Animator::Apply(Transform* target, AnimatedProperty property, const Value& value) {
+    if (!target) return;
+    switch (property) {
+        case AnimatedProperty::LocalPosition:
+            target->SetLocalPosition(value.vector);
+            break;
+        case AnimatedProperty::LocalRotation:
+            target->SetLocalRotation(value.rotation);
+            break;
+        case AnimatedProperty::LocalScale:
+            target->SetLocalScale(value.vector);
+            break;
+    }
+}
+
 void Animator::RestoreBoundPose() {
     if (!bound_) return;
     const auto& channels = bound_->channels();
-    for (size_t i = 0; i < bindings_.size() && i < channels.size(); ++i) {
-        Transform* t = bindings_[i].target.get();
-        if (!t) continue;
-        switch (channels[i].property) {
-            case AnimatedProperty::LocalPosition:
-                t->SetLocalPosition(bindings_[i].defaultVector);
-                break;
-            case AnimatedProperty::LocalRotation:
-                t->SetLocalRotation(bindings_[i].defaultRotation);
-                break;
-            case AnimatedProperty::LocalScale:
-                t->SetLocalScale(bindings_[i].defaultVector);
-                break;
-        }
-    }
+    for (size_t i = 0; i < bindings_.size() && i < channels.size(); ++i)
+        Apply(bindings_[i].target.get(), channels[i].property,
+              {bindings_[i].defaultVector, bindings_[i].defaultRotation});
 }
 
 void Animator::ResetStateMachine() {
@@ -192,33 +195,27 @@ float Animator::NormalizedTime(const Playback& p) const {
     return static_cast<float>(static_cast<double>(p.ticks) / static_cast<double>(LengthTicks(*s)));
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
-    const_cast<Animator*>(this)->EnsureBound();
+AnimatorStateInfo Animator::InfoOf(const Playback& p) const {
     AnimatorStateInfo info;
-    const AnimatorState* s = layer == 0 ? StateOf(current_) : nullptr;
+    const AnimatorState* s = StateOf(p);
     if (!s) return info;
     info.shortNameHash = s->nameHash;
     info.fullPathHash = s->fullPathHash;
     info.tagHash = AnimatorNameHash(s->tag);
-    info.normalizedTime = NormalizedTime(current_);
+    info.normalizedTime = NormalizedTime(p);
     info.length = static_cast<float>(static_cast<double>(LengthTicks(*s)) / kTicksPerSecond);
     info.speed = s->speed;
     info.loop = s->loop;
     return info;
 }
 
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    const_cast<Animator*>(this)->EnsureBound();
+    return layer == 0 ? InfoOf(current_) : AnimatorStateInfo{};
+}
+
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
-    AnimatorStateInfo info;
-    const AnimatorState* s = layer == 0 && inTransition_ ? StateOf(next_) : nullptr;
-    if (!s) return info;
-    info.shortNameHash = s->nameHash;
-    info.fullPathHash = s->fullPathHash;
-    info.tagHash = AnimatorNameHash(s->tag);
-    info.normalizedTime = NormalizedTime(next_);
-    info.length = static_cast<float>(static_cast<double>(LengthTicks(*s)) / kTicksPerSecond);
-    info.speed = s->speed;
-    info.loop = s->loop;
-    return info;
+    return layer == 0 && inTransition_ ? InfoOf(next_) : AnimatorStateInfo{};
 }
 
 bool Animator::IsInTransition(int layer) const {
@@ -461,21 +458,7 @@ void Animator::WritePose() {
         }
     }
     const auto& channels = bound_->channels();
-    for (size_t i = 0; i < n; ++i) {
-        Transform* t = bindings_[i].target.get();
-        if (!t) continue;
-        switch (channels[i].property) {
-            case AnimatedProperty::LocalPosition:
-                t->SetLocalPosition(poseA_[i].vector);
-                break;
-            case AnimatedProperty::LocalRotation:
-                t->SetLocalRotation(poseA_[i].rotation);
-                break;
-            case AnimatedProperty::LocalScale:
-                t->SetLocalScale(poseA_[i].vector);
-                break;
-        }
-    }
+    for (size_t i = 0; i < n; ++i) Apply(bindings_[i].target.get(), channels[i].property, poseA_[i]);
 }
 
 void Animator::FireEvents() {

@@ -122,6 +122,7 @@ private:
     void ResetStateMachine();
     void EnsureBound();
     const AnimatorState* StateOf(const Playback& p) const;
+    AnimatorStateInfo InfoOf(const Playback& p) const;
     int64_t LengthTicks(const AnimatorState& state) const;
     float NormalizedTime(const Playback& p) const;
     void Enter(Playback& p, int state, int64_t ticks);
@@ -132,6 +133,7 @@ private:
     void StartTransition(int index, int64_t carry);
     void QueueEvents(Playback& p);
     void SamplePose(const Playback& p, std::vector<Value>& out) const;
+    static void Apply(Transform* target, AnimatedProperty property, const Value& value);
     void WritePose();
     void FireEvents();
 

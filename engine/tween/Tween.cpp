@@ -315,29 +315,28 @@ bool Matches(const TweenState& t, const Object* target) {
 }
 }  // namespace
 
-int Kill(const Object* target, bool complete) {
-    if (!target || !TweenRunner::instance) return 0;
+// Kills every live tween `pick` accepts; works on a copy since completion callbacks may start or
+// kill other tweens.
+template <class Pick>
+int KillWhere(bool complete, Pick pick) {
+    if (!TweenRunner::instance) return 0;
     int count = 0;
-    // Copy: completion callbacks may start or kill other tweens.
     auto list = TweenRunner::instance->tweens;
     for (auto& t : list) {
-        if (!t->Alive() || !Matches(*t, target)) continue;
+        if (!t->Alive() || !pick(*t)) continue;
         Tween(t).Kill(complete);
         ++count;
     }
     return count;
 }
 
+int Kill(const Object* target, bool complete) {
+    if (!target) return 0;
+    return KillWhere(complete, [target](const TweenState& t) { return Matches(t, target); });
+}
+
 int KillAll(bool complete) {
-    if (!TweenRunner::instance) return 0;
-    int count = 0;
-    auto list = TweenRunner::instance->tweens;
-    for (auto& t : list) {
-        if (!t->Alive()) continue;
-        Tween(t).Kill(complete);
-        ++count;
-    }
-    return count;
+    return KillWhere(complete, [](const TweenState&) { return true; });
 }
 
 int ActiveCount() {

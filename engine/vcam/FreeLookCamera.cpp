@@ -6,7 +6,6 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/vcam/VirtualCamera.h"
 
 namespace engine {
 
@@ -100,28 +99,11 @@ void FreeLookCamera::ComputeState(float deltaTime, CameraState& state) {
     xAxis.Update(deltaTime, input ? provider->GetAxisValue(0) : 0.0f);
     yAxis.Update(deltaTime, input ? provider->GetAxisValue(1) : 0.0f);
 
-    Transform* self = transform();
-    Transform* followTarget = follow.get();
-    Transform* aimTarget = lookAt.get();
-    Vector3 position = self->position();
-    Quaternion rotation = self->rotation();
-    if (followTarget) {
-        Vector3 desired = followTarget->position() + OrbitOffset();
-        position =
-            previousStateValid_ ? DampTowards(state.position, desired, positionDamping, deltaTime) : desired;
-    }
-    Vector3 aimPoint = aimTarget ? aimTarget->position() + aimOffset
-                                 : (followTarget ? followTarget->position() + aimOffset : position);
-    Vector3 direction = aimPoint - position;
-    if (glm::dot(direction, direction) > 1e-8f) rotation = Quat::LookRotation(direction);
-    if (followTarget || aimTarget) self->SetPositionAndRotation(position, rotation);
-    state.position = position;
-    state.rotation = rotation;
-    state.lens = lens;
-}
-
-void FreeLookCamera::OnTargetObjectWarped(Transform* target, Vector3 delta) {
-    if (target && target == follow.get()) state_.position += delta;
+    std::optional<Vector3> followPoint, aimPoint;
+    if (Transform* target = follow.get()) followPoint = target->position() + OrbitOffset();
+    // Without a look-at target the rig looks at the one it follows.
+    if (Transform* target = lookAt ? lookAt.get() : follow.get()) aimPoint = target->position() + aimOffset;
+    Place(state, followPoint, aimPoint, positionDamping, deltaTime);
 }
 
 }  // namespace engine

@@ -62,7 +62,6 @@ public:
     OrbitRing RingAt(float y) const;
     // The camera's offset from the follow target for the current axis values.
     Vector3 OrbitOffset() const;
-    void OnTargetObjectWarped(Transform* target, Vector3 delta) override;
 
 protected:
     void Awake() override;

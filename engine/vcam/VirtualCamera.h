@@ -20,13 +20,9 @@ public:
     Vector3 aimOffset{0.0f};
 
     void Fields(FieldVisitor& visitor) override;
-    void OnTargetObjectWarped(Transform* target, Vector3 delta) override;
 
 protected:
     void ComputeState(float deltaTime, CameraState& state) override;
 };
-
-// Moves `current` toward `target` so that after `damping` seconds about 99 % of the gap is closed.
-Vector3 DampTowards(Vector3 current, Vector3 target, float damping, float deltaTime);
 
 }  // namespace engine

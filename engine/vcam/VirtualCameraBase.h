@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -27,8 +28,9 @@ public:
     const CameraState& state() const { return state_; }
     // Computes the state for this frame; `aspect` is the output camera's width / height.
     void UpdateCameraState(float deltaTime, float aspect);
-    // Tells the camera its target jumped by `delta` (a teleport), so damping does not glide after it.
-    virtual void OnTargetObjectWarped(Transform* target, Vector3 delta);
+    // Tells the camera its follow target jumped by `delta` (a teleport), so damping does not glide
+    // after it.
+    void OnTargetObjectWarped(Transform* target, Vector3 delta);
     // Called by the brain when this camera becomes the one shown: damping starts from rest.
     virtual void OnBecameLive() { previousStateValid_ = false; }
 
@@ -44,6 +46,12 @@ protected:
     // last frame's state may be used for damping.
     virtual void ComputeState(float deltaTime, CameraState& state) = 0;
 
+    // Puts the pose into `state`: at `followPoint` (damped from last frame's position over `damping`
+    // seconds) or at the own transform's position, turned toward `aimPoint` when given; with a
+    // follow or look-at target the own transform is moved to that pose too.
+    void Place(CameraState& state, std::optional<Vector3> followPoint, std::optional<Vector3> aimPoint,
+               float damping, float deltaTime);
+
     CameraState state_;
     bool previousStateValid_ = false;
 
@@ -51,5 +59,8 @@ private:
     void Unregister();
     uint64_t activationSerial_ = 0;
 };
+
+// Moves `current` toward `target` so that after `damping` seconds about 99 % of the gap is closed.
+Vector3 DampTowards(Vector3 current, Vector3 target, float damping, float deltaTime);
 
 }  // namespace engine
