@@ -17,7 +17,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.set_version_flag("--version", std::string("marvask ") + kVersion);
     cli.add_flag("--headless", o.headless, "No window and no audio device (tests, automated play)");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves (default $XDG_DATA_HOME/marvask)");
-    cli.add_option("--content-dir", o.contentDir, "Folder of the game's content (default: next to the program)")
+    cli.add_option("--content,--content-dir", o.contentDir, "Folder of the game's content (default: the source tree's content/)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--seconds", o.seconds, "Quit after S seconds")->check(CLI::NonNegativeNumber);
