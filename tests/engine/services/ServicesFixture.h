@@ -1,0 +1,49 @@
+// A headless engine with the desktop services and a data folder of its own, stepped frame by frame.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/services/Services.h"
+#include "support/TestEngine.h"
+
+namespace test {
+
+class ServicesTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("marvask_services_" + std::string(info->test_suite_name()) + "_" + info->name());
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        // A fresh engine whose persistent data folder is the test's own.
+        engine_.reset();
+        engine::EngineConfig config;
+        config.fixedFrameTime = frameTime;
+        config.contentDir = MARVASK_SOURCE_DIR "/content";
+        config.dataDir = dataDir;
+        engine_ = std::make_unique<engine::Engine>(config);
+        engine::SceneManager::CreateScene("TestScene");
+        services = std::make_unique<engine::Services>(engine(), servicesConfig);
+    }
+    void TearDown() override {
+        services.reset();
+        EngineTest::TearDown();
+        std::filesystem::remove_all(dataDir);
+    }
+    // Steps until `done` holds; false when it did not within `maxFrames`.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 300) {
+        for (int i = 0; i < maxFrames && !done(); ++i) Step();
+        return done();
+    }
+    engine::ServicesConfig& config() { return services->config(); }
+
+    engine::ServicesConfig servicesConfig;  // set before SetUp to start with other settings
+    std::filesystem::path dataDir;
+    std::unique_ptr<engine::Services> services;
+};
+
+}  // namespace test
