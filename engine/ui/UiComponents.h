@@ -1,0 +1,8 @@
+// Makes the UI component types readable from scene and prefab documents.
+#pragma once
+
+namespace engine {
+
+void RegisterUiComponents();
+
+}  // namespace engine
