@@ -31,6 +31,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--script", o.script, "Play a scenario file of timed input steps")->check(CLI::ExistingFile);
     cli.add_option("--safe-area", o.safeArea, "Pretend the screen's safe area is x,y,w,h (pixels)");
     cli.add_flag("--offline", o.offline, "Pretend the network is unreachable");
+    cli.add_option("--ads", o.ads, "How the simulated ad network answers: fill, nofill or offline")
+        ->check(CLI::IsMember({"fill", "nofill", "offline"}));
     cli.add_flag("--bench", o.bench, "Print frame-time figures at exit");
     auto* exportOption = cli.add_option("--export-save", o.exportSave, "Write the player's progress to FILE and exit");
     cli.add_option("--import-save", o.importSave, "Replace the player's progress with FILE and exit")

@@ -23,6 +23,7 @@ struct Options {
     std::string script;      // scenario file of timed input steps
     std::optional<std::string> safeArea;  // "x,y,w,h" override
     bool offline = false;
+    std::string ads;  // "fill", "nofill" or "offline": how the simulated ad network answers
     bool bench = false;
     // Moving progress between computers: write or read the whole save as one cloud-record file.
     std::string exportSave;
