@@ -1,0 +1,145 @@
+// The run's cache of sound assets read from <content>/sounds/.
+#include "engine/audio/AudioAssets.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+namespace {
+
+struct Cache {
+    std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
+    std::map<std::string, std::shared_ptr<AudioMixer>, std::less<>> mixers;
+};
+
+Cache& TheCache() {
+    static Cache cache;
+    return cache;
+}
+
+std::filesystem::path SoundsFolder() {
+    Engine* engine = Engine::Current();
+    std::filesystem::path content = engine ? engine->config().contentDir : std::filesystem::path("content");
+    return content / "sounds";
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioAssets::Clip(std::string_view name) {
+    if (name.empty()) return nullptr;
+    Cache& cache = TheCache();
+    if (auto it = cache.clips.find(name); it != cache.clips.end()) return it->second;
+    std::filesystem::path folder = SoundsFolder();
+    std::filesystem::path path = folder / std::string(name);
+    if (!path.has_extension()) {
+        path = folder / (std::string(name) + ".wav");
+        if (!std::filesystem::exists(path)) path = folder / (std::string(name) + ".ogg");
+    }
+    std::string error;
+    auto clip = AudioClip::LoadFromFile(path, &error);
+    if (!clip) {
+        Debug::LogError(error);
+        return nullptr;
+    }
+    cache.clips.emplace(std::string(name), clip);
+    return clip;
+}
+
+std::shared_ptr<AudioMixer> AudioAssets::Mixer(std::string_view name) {
+    if (name.empty()) return nullptr;
+    Cache& cache = TheCache();
+    if (auto it = cache.mixers.find(name); it != cache.mixers.end()) return it->second;
+    std::filesystem::path path = SoundsFolder() / (std::string(name) + ".mixer.json");
+    std::ifstream in(path);
+    if (!in) {
+        Debug::LogError(path.string() + ": mixer file not found");
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Json document = Json::parse(text.str(), nullptr, false);
+    std::string error;
+    auto mixer =
+        document.is_discarded() ? nullptr : AudioMixer::FromJson(document, std::string(name), &error);
+    if (!mixer) {
+        Debug::LogError(document.is_discarded() ? path.string() + ": not JSON"
+                                                : path.string() + ": " + error);
+        return nullptr;
+    }
+    cache.mixers.emplace(std::string(name), mixer);
+    return mixer;
+}
+
+std::shared_ptr<AudioMixerGroup> AudioAssets::Group(std::string_view path) {
+    size_t slash = path.find('/');
+    std::string_view mixerName =
+        slash == std::string_view::npos ? std::string_view(kDefaultMixer) : path.substr(0, slash);
+    std::string_view groupName = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    auto mixer = Mixer(mixerName);
+    return mixer ? mixer->FindGroup(groupName) : nullptr;
+}
+
+void AudioAssets::Add(std::shared_ptr<AudioClip> clip) {
+    if (clip) TheCache().clips[clip->name()] = std::move(clip);
+}
+
+void AudioAssets::Add(std::shared_ptr<AudioMixer> mixer) {
+    if (mixer) TheCache().mixers[mixer->name()] = std::move(mixer);
+}
+
+void AudioAssets::Clear() {
+    TheCache().clips.clear();
+    TheCache().mixers.clear();
+}
+
+// --- document fields ---
+
+void FieldTraits<std::shared_ptr<AudioClip>>::Read(std::shared_ptr<AudioClip>& v, const Json& j,
+                                                   ReadContext& c) {
+    v = nullptr;
+    if (j.is_null()) return;
+    if (!j.is_string()) return detail::ReadError(c, "a sound clip name", j);
+    v = AudioAssets::Clip(j.get<std::string>());
+    if (!v) c.Error("no sound clip \"" + j.get<std::string>() + "\" in the content's sounds folder");
+}
+
+void FieldTraits<std::shared_ptr<AudioClip>>::Write(const std::shared_ptr<AudioClip>& v, Json& j,
+                                                    const WriteContext&) {
+    j = v ? Json(v->name()) : Json(nullptr);
+}
+
+void FieldTraits<std::shared_ptr<AudioMixer>>::Read(std::shared_ptr<AudioMixer>& v, const Json& j,
+                                                    ReadContext& c) {
+    v = nullptr;
+    if (j.is_null()) return;
+    if (!j.is_string()) return detail::ReadError(c, "an audio mixer name", j);
+    v = AudioAssets::Mixer(j.get<std::string>());
+    if (!v) c.Error("no audio mixer \"" + j.get<std::string>() + "\" in the content's sounds folder");
+}
+
+void FieldTraits<std::shared_ptr<AudioMixer>>::Write(const std::shared_ptr<AudioMixer>& v, Json& j,
+                                                     const WriteContext&) {
+    j = v ? Json(v->name()) : Json(nullptr);
+}
+
+void FieldTraits<std::shared_ptr<AudioMixerGroup>>::Read(std::shared_ptr<AudioMixerGroup>& v, const Json& j,
+                                                         ReadContext& c) {
+    v = nullptr;
+    if (j.is_null()) return;
+    if (!j.is_string()) return detail::ReadError(c, "a mixer group \"Mixer/Group\"", j);
+    v = AudioAssets::Group(j.get<std::string>());
+    if (!v) c.Error("no mixer group \"" + j.get<std::string>() + "\"");
+}
+
+void FieldTraits<std::shared_ptr<AudioMixerGroup>>::Write(const std::shared_ptr<AudioMixerGroup>& v, Json& j,
+                                                          const WriteContext&) {
+    j = v && v->audioMixer() ? Json(v->audioMixer()->name() + "/" + v->name()) : Json(nullptr);
+}
+
+}  // namespace engine

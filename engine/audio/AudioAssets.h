@@ -1,0 +1,53 @@
+// Sound assets by name from the content folder's sounds/ (clips and mixers), cached for the run, and
+// how clip, mixer and group fields read from and write to documents.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Fields.h"
+
+namespace engine {
+
+class AudioAssets {
+public:
+    // "ClickButton" reads <content>/sounds/ClickButton.wav (or .ogg) once; later calls share the clip.
+    // nullptr and one logged message naming the file when it is missing or broken.
+    static std::shared_ptr<AudioClip> Clip(std::string_view name);
+    // "GameMixer" reads <content>/sounds/GameMixer.mixer.json once.
+    static std::shared_ptr<AudioMixer> Mixer(std::string_view name);
+    // "GameMixer/SFX", or "SFX" for a group of the game's mixer "GameMixer".
+    static std::shared_ptr<AudioMixerGroup> Group(std::string_view path);
+    // Makes a clip made in code findable by its name (tests, generated sounds).
+    static void Add(std::shared_ptr<AudioClip> clip);
+    static void Add(std::shared_ptr<AudioMixer> mixer);
+    // Forgets every cached asset (tests start from the content's state).
+    static void Clear();
+
+    static constexpr const char* kDefaultMixer = "GameMixer";
+};
+
+// A clip field is written as the clip's name.
+template <>
+struct FieldTraits<std::shared_ptr<AudioClip>> {
+    static void Read(std::shared_ptr<AudioClip>& v, const Json& j, ReadContext& c);
+    static void Write(const std::shared_ptr<AudioClip>& v, Json& j, const WriteContext&);
+};
+
+template <>
+struct FieldTraits<std::shared_ptr<AudioMixer>> {
+    static void Read(std::shared_ptr<AudioMixer>& v, const Json& j, ReadContext& c);
+    static void Write(const std::shared_ptr<AudioMixer>& v, Json& j, const WriteContext&);
+};
+
+// A group field is written as "Mixer/Group".
+template <>
+struct FieldTraits<std::shared_ptr<AudioMixerGroup>> {
+    static void Read(std::shared_ptr<AudioMixerGroup>& v, const Json& j, ReadContext& c);
+    static void Write(const std::shared_ptr<AudioMixerGroup>& v, Json& j, const WriteContext&);
+};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+// Clip loading: WAV through SDL, Ogg Vorbis through libvorbisfile, then conversion to the mixer rate.
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+namespace {
+
+void SetError(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+}
+
+// Brings interleaved float samples to the mixer rate (cubic interpolation) and to at most two channels
+// (the front pair of a surround file).
+void Convert(std::vector<float>& samples, int& channels, int frequency) {
+    const int outChannels = std::min(channels, 2);
+    if (frequency == kAudioSampleRate && outChannels == channels) return;
+    const size_t inFrames = samples.size() / static_cast<size_t>(channels);
+    const size_t outFrames = static_cast<size_t>(
+        std::llround(static_cast<double>(inFrames) * kAudioSampleRate / static_cast<double>(frequency)));
+    std::vector<float> out(outFrames * static_cast<size_t>(outChannels));
+    const double step = static_cast<double>(frequency) / kAudioSampleRate;
+    auto at = [&](int64_t frame, int channel) {
+        frame = std::clamp<int64_t>(frame, 0, static_cast<int64_t>(inFrames) - 1);
+        return samples[static_cast<size_t>(frame) * static_cast<size_t>(channels) +
+                       static_cast<size_t>(channel)];
+    };
+    for (size_t i = 0; i < outFrames; ++i) {
+        double position = static_cast<double>(i) * step;
+        auto base = static_cast<int64_t>(position);
+        auto t = static_cast<float>(position - static_cast<double>(base));
+        for (int c = 0; c < outChannels; ++c) {
+            // Catmull-Rom through the four nearest input samples.
+            float p0 = at(base - 1, c), p1 = at(base, c), p2 = at(base + 1, c), p3 = at(base + 2, c);
+            out[i * static_cast<size_t>(outChannels) + static_cast<size_t>(c)] =
+                p1 +
+                0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
+        }
+    }
+    samples = std::move(out);
+    channels = outChannels;
+}
+
+// `name` becomes the clip's name; `label` (the file) opens every message.
+std::shared_ptr<AudioClip> LoadWav(const void* data, size_t size, const std::string& name,
+                                   const std::string& label, std::string* error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+        SetError(error, label + ": not a readable WAV file (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    // Raw samples of the file's format to float at the file's own rate and channel count.
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
+                          spec.freq) < 0) {
+        SDL_FreeWAV(buffer);
+        SetError(error, label + ": unsupported WAV sample format (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(work.data(), buffer, length);
+    SDL_FreeWAV(buffer);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        SetError(error, label + ": cannot convert the WAV samples (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    int bytes = cvt.needed ? cvt.len_cvt : cvt.len;
+    std::vector<float> samples(static_cast<size_t>(bytes) / sizeof(float));
+    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+    return AudioClip::Create(name, std::move(samples), spec.channels, spec.freq);
+}
+
+// libvorbisfile reads from memory through these callbacks.
+struct MemoryReader {
+    const unsigned char* data;
+    size_t size;
+    size_t position;
+};
+
+size_t ReadMemory(void* out, size_t size, size_t count, void* source) {
+    auto* r = static_cast<MemoryReader*>(source);
+    size_t want = size * count;
+    size_t n = std::min(want, r->size - r->position);
+    std::memcpy(out, r->data + r->position, n);
+    r->position += n;
+    return size ? n / size : 0;
+}
+
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto* r = static_cast<MemoryReader*>(source);
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->position)
+                                            : static_cast<ogg_int64_t>(r->size);
+    ogg_int64_t target = base + offset;
+    if (target < 0 || target > static_cast<ogg_int64_t>(r->size)) return -1;
+    r->position = static_cast<size_t>(target);
+    return 0;
+}
+
+long TellMemory(void* source) {
+    return static_cast<long>(static_cast<MemoryReader*>(source)->position);
+}
+
+std::shared_ptr<AudioClip> LoadOgg(const void* data, size_t size, const std::string& name,
+                                   const std::string& label, std::string* error) {
+    MemoryReader reader{static_cast<const unsigned char*>(data), size, 0};
+    ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) {
+        SetError(error, label + ": not a readable Ogg Vorbis file");
+        return nullptr;
+    }
+    vorbis_info* info = ov_info(&file, -1);
+    int channels = info ? info->channels : 0;
+    int rate = info ? static_cast<int>(info->rate) : 0;
+    std::vector<float> samples;
+    ogg_int64_t total = ov_pcm_total(&file, -1);
+    if (total > 0) samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(std::max(channels, 1)));
+    int section = 0;
+    for (;;) {
+        float** pcm = nullptr;
+        long frames = ov_read_float(&file, &pcm, 4096, &section);
+        if (frames == 0) break;
+        if (frames < 0) {
+            ov_clear(&file);
+            SetError(error, label + ": the Ogg Vorbis data is damaged");
+            return nullptr;
+        }
+        for (long i = 0; i < frames; ++i)
+            for (int c = 0; c < channels; ++c) samples.push_back(pcm[c][i]);
+    }
+    ov_clear(&file);
+    auto clip = AudioClip::Create(name, std::move(samples), channels, rate);
+    if (!clip) SetError(error, label + ": the Ogg Vorbis stream has no usable channels or rate");
+    return clip;
+}
+
+std::shared_ptr<AudioClip> Decode(const void* data, size_t size, const std::string& name,
+                                  const std::string& label, std::string* error) {
+    const auto* bytes = static_cast<const char*>(data);
+    if (size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WAVE", 4) == 0)
+        return LoadWav(data, size, name, label, error);
+    if (size >= 4 && std::memcmp(bytes, "OggS", 4) == 0) return LoadOgg(data, size, name, label, error);
+    SetError(error, label + ": not a WAV or Ogg Vorbis file");
+    return nullptr;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, std::vector<float> data, int channels)
+    : name_(std::move(name)), data_(std::move(data)), channels_(channels) {
+    samples_ = static_cast<int>(data_.size() / static_cast<size_t>(channels_));
+    data_.resize(static_cast<size_t>(samples_) * static_cast<size_t>(channels_));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        SetError(error, path.string() + ": sound file not found");
+        return nullptr;
+    }
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Decode(bytes.data(), bytes.size(), path.stem().string(), path.string(), error);
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(const void* data, size_t size, std::string name,
+                                                     std::string* error) {
+    return Decode(data, size, name, name, error);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int channels,
+                                             int frequency) {
+    if (channels < 1 || channels > 8 || frequency < 1000 || frequency > 384000) return nullptr;
+    if (samples.empty())
+        channels = std::min(channels, 2);
+    else
+        Convert(samples, channels, frequency);
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(samples), channels));
+}
+
+}  // namespace engine

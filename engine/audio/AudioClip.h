@@ -1,0 +1,49 @@
+// AudioClip: a sound held in memory as float samples at the mixer's rate, loaded from a WAV or
+// Ogg Vorbis file or made in code.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Every clip is converted to this rate when it is made, so the mixer never resamples.
+inline constexpr int kAudioSampleRate = 44100;
+
+class AudioClip {
+public:
+    // Reads a .wav or .ogg file (told apart by its first bytes). nullptr and a message naming the file
+    // in `error` when it is missing or not a sound the loader understands.
+    static std::shared_ptr<AudioClip> LoadFromFile(const std::filesystem::path& path,
+                                                   std::string* error = nullptr);
+    // The same from bytes in memory; `name` becomes the clip's name.
+    static std::shared_ptr<AudioClip> LoadFromMemory(const void* data, size_t size, std::string name,
+                                                     std::string* error = nullptr);
+    // A clip from interleaved float samples (1 or 2 channels) at `frequency` Hz; resampled when needed.
+    // nullptr when the arguments make no clip (no channels, bad rate).
+    static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples, int channels,
+                                             int frequency = kAudioSampleRate);
+
+    const std::string& name() const { return name_; }
+    // Seconds.
+    float length() const { return static_cast<float>(samples_) / kAudioSampleRate; }
+    // Sample frames (one value per channel each).
+    int samples() const { return samples_; }
+    int channels() const { return channels_; }
+    int frequency() const { return kAudioSampleRate; }
+    // Interleaved samples, samples() * channels() values.
+    const std::vector<float>& data() const { return data_; }
+
+private:
+    AudioClip(std::string name, std::vector<float> data, int channels);
+
+    std::string name_;
+    std::vector<float> data_;
+    int channels_ = 1;
+    int samples_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+// Clip loading and making: WAV round trips, resampling, and clear refusals of broken files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/WavWriter.h"
+
+namespace {
+
+std::filesystem::path TempPath(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("marvask_audio_" + name);
+}
+
+TEST(AudioClip, WavFilesRoundTripWithTheirLength) {
+    struct Case {
+        int channels;
+        int rate;
+    };
+    for (Case c : {Case{1, 44100}, Case{2, 44100}, Case{1, 22050}}) {
+        SCOPED_TRACE(std::to_string(c.channels) + " ch, " + std::to_string(c.rate) + " Hz");
+        // Half a second of a slow sine, so resampling keeps its shape.
+        std::vector<float> samples;
+        int frames = c.rate / 2;
+        for (int i = 0; i < frames; ++i)
+            for (int ch = 0; ch < c.channels; ++ch)
+                samples.push_back(
+                    0.5f *
+                    std::sin(2 * 3.14159265f * 50 * static_cast<float>(i) / static_cast<float>(c.rate)) *
+                    (ch ? -1.0f : 1.0f));
+        auto path = TempPath("roundtrip.wav");
+        ASSERT_TRUE(engine::WavWriter::WriteFile(path, samples, c.channels, c.rate));
+        std::string error;
+        auto clip = engine::AudioClip::LoadFromFile(path, &error);
+        ASSERT_NE(clip, nullptr) << error;
+        EXPECT_EQ(clip->name(), "marvask_audio_roundtrip");
+        EXPECT_EQ(clip->channels(), c.channels);
+        EXPECT_NEAR(clip->length(), 0.5f, 0.002f) << clip->samples();
+        // A quarter of the way in the sine is at its peak (left) and trough (right).
+        size_t quarter =
+            static_cast<size_t>(engine::kAudioSampleRate / 200) * static_cast<size_t>(c.channels);
+        EXPECT_NEAR(clip->data()[quarter], 0.5f, 0.01f);
+        if (c.channels == 2) {
+            EXPECT_NEAR(clip->data()[quarter + 1], -0.5f, 0.01f);
+        }
+        std::filesystem::remove(path);
+    }
+}
+
+TEST(AudioClip, BrokenFilesAreRefusedWithTheFileNamed) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty.wav", ""},
+        {"text.wav", "this is not a sound"},
+        {"truncated.wav", std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16)},
+        {"damaged.ogg", std::string("OggS\0\x02\0\0\0\0\0\0\0\0garbage", 22)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        auto path = TempPath(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        std::string error;
+        EXPECT_EQ(engine::AudioClip::LoadFromFile(path, &error), nullptr);
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+        std::filesystem::remove(path);
+    }
+    std::string error;
+    EXPECT_EQ(engine::AudioClip::LoadFromFile(TempPath("missing.wav"), &error), nullptr);
+    EXPECT_NE(error.find("not found"), std::string::npos) << error;
+}
+
+TEST(AudioClip, ClipsMadeInCodeNeedSaneChannelsAndRate) {
+    EXPECT_EQ(engine::AudioClip::Create("none", {0.1f}, 0), nullptr);
+    EXPECT_EQ(engine::AudioClip::Create("slow", {0.1f}, 1, 10), nullptr);
+    auto clip = engine::AudioClip::Create("odd", {0.1f, 0.2f, 0.3f}, 2);  // a trailing half frame is dropped
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->samples(), 1);
+}
+
+}  // namespace
