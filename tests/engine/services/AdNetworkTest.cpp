@@ -2,7 +2,7 @@
 // countdown and close button, rewarded earn versus early close, app-open expiry and launch rule.
 #include <optional>
 
-#include "ServicesFixture.h"
+#include "support/ServicesFixture.h"
 #include "engine/core/Random.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 #include <fstream>
 #include <optional>
 
-#include "ServicesFixture.h"
+#include "support/ServicesFixture.h"
 
 using namespace engine;
 

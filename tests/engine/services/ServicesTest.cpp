@@ -2,7 +2,7 @@
 #include <optional>
 #include <thread>
 
-#include "ServicesFixture.h"
+#include "support/ServicesFixture.h"
 
 using namespace engine;
 
