@@ -113,6 +113,19 @@ struct PhysicsWorld::Impl {
     Vector3 gravity{0};
     int64_t queryFrame = -1;
     double queryFixedTime = -1;
+    // Box around every collision object as of the last sync or step.
+    btVector3 extentMin{0, 0, 0}, extentMax{0, 0, 0};
+    void UpdateExtent() {
+        const auto& objects = world.getCollisionObjectArray();
+        bool first = true;
+        for (int i = 0; i < objects.size(); ++i) {
+            const btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+            if (!proxy) continue;
+            if (first) extentMin = proxy->m_aabbMin, extentMax = proxy->m_aabbMax, first = false;
+            extentMin.setMin(proxy->m_aabbMin);
+            extentMax.setMax(proxy->m_aabbMax);
+        }
+    }
 
     // Touching pairs as of the last step, keyed by the two colliders' instance ids (smaller first).
     struct Pair {
@@ -604,6 +617,7 @@ void PhysicsWorld::Impl::WriteBack() {
 void PhysicsWorld::Sync() {
     impl_->StructurePass();
     impl_->SyncPoses();
+    impl_->UpdateExtent();
 }
 
 void PhysicsWorld::SyncForQuery() {
@@ -633,6 +647,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
     }
     impl_->world.stepSimulation(dt, 0);
     impl_->WriteBack();
+    impl_->UpdateExtent();
     impl_->queryFrame = -1;  // poses moved: the next query syncs again
     impl_->GatherContacts();
 }
@@ -816,16 +831,7 @@ bool ColliderPasses(const Collider* c, uint32_t mask, bool hitTriggers) {
 
 // A ray or sweep may not reach further than the far corner of everything in the world (keeps an
 // unlimited ray's hit distances precise).
-static float ClipLength(btCollisionWorld& world, Vector3 origin, float maxDistance, float pad) {
-    btVector3 lo(0, 0, 0), hi(0, 0, 0);
-    const auto& objects = world.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) {
-        const btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
-        if (!proxy) continue;
-        if (i == 0) lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
-        lo.setMin(proxy->m_aabbMin);
-        hi.setMax(proxy->m_aabbMax);
-    }
+static float ClipLength(const btVector3& lo, const btVector3& hi, Vector3 origin, float maxDistance, float pad) {
     float far = 0;
     for (int corner = 0; corner < 8; ++corner) {
         btVector3 p((corner & 1) ? hi.x() : lo.x(), (corner & 2) ? hi.y() : lo.y(), (corner & 4) ? hi.z() : lo.z());
@@ -840,7 +846,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     if (!(dirLength > 1e-6f) || !(maxDistance > 0)) return false;
     SyncForQuery();
     Vector3 dir = direction / dirLength;
-    float length = ClipLength(impl_->world, origin, maxDistance, 0);
+    float length = ClipLength(impl_->extentMin, impl_->extentMax, origin, maxDistance, 0);
     btVector3 from = ToBullet(origin), to = ToBullet(origin + dir * length);
 
     struct Callback final : btCollisionWorld::RayResultCallback {
@@ -900,7 +906,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
     if (!(dirLength > 1e-6f) || !(maxDistance > 0) || !(radius > 0)) return false;
     SyncForQuery();
     Vector3 dir = direction / dirLength;
-    float length = ClipLength(impl_->world, origin, maxDistance, radius);
+    float length = ClipLength(impl_->extentMin, impl_->extentMax, origin, maxDistance, radius);
     btSphereShape sphere(radius);
     btTransform from = Pose(origin, Quat::identity()), to = Pose(origin + dir * length, Quat::identity());
 
