@@ -251,12 +251,21 @@ int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->collide
 // ---------------------------------------------------------------------------------------------
 // 1. Registry
 // ---------------------------------------------------------------------------------------------
+namespace {
+// Gives a component its record (once) and links the two.
+template <class Map, class Key>
+bool Enlist(Map& records, Key* component) {
+    auto& slot = records[component];
+    if (slot) return false;
+    slot = std::make_unique<typename Map::mapped_type::element_type>();
+    component->physicsState = slot.get();
+    return true;
+}
+}  // namespace
+
 void PhysicsWorld::AddCollider(Collider* collider) {
-    auto& slot = impl_->colliders[collider];
-    if (slot) return;
-    slot = std::make_unique<ColliderState>();
-    slot->collider = collider;
-    collider->physicsState = slot.get();
+    if (!Enlist(impl_->colliders, collider)) return;
+    collider->physicsState->collider = collider;
     impl_->structureDirty = true;
 }
 
@@ -278,11 +287,8 @@ void PhysicsWorld::RemoveCollider(Collider* collider) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody* body) {
-    auto& slot = impl_->bodies[body];
-    if (slot) return;
-    slot = std::make_unique<BodyState>();
-    slot->body = body;
-    body->physicsState = slot.get();
+    if (!Enlist(impl_->bodies, body)) return;
+    body->physicsState->body = body;
     impl_->structureDirty = true;
 }
 
