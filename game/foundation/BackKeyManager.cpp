@@ -1,0 +1,33 @@
+// Back key routing to the newest registered panel.
+#include "game/foundation/BackKeyManager.h"
+
+#include "game/foundation/BackKeySystem.h"
+
+#include <algorithm>
+
+namespace Pellix::Util {
+
+void BackKeyManager::Update() {
+    if (backKeyDown && backKeyDown()) OnBack();
+}
+
+void BackKeyManager::OnBack() {
+    // Systems destroyed without being disabled are dropped first.
+    std::erase_if(backKeySystems, [](const engine::Ref<BackKeySystem>& s) { return s == nullptr; });
+    if (backKeySystems.empty()) return;
+    // Its answer may close the panel, which removes it from the list.
+    BackKeySystem* last = backKeySystems.back().get();
+    last->OnBack();
+}
+
+void BackKeyManager::AddBackKeySystem(BackKeySystem* system) {
+    if (!system) return;
+    auto same = [system](const engine::Ref<BackKeySystem>& s) { return s.get() == system; };
+    if (std::none_of(backKeySystems.begin(), backKeySystems.end(), same)) backKeySystems.emplace_back(system);
+}
+
+void BackKeyManager::RemoveBackKeySystem(BackKeySystem* system) {
+    std::erase_if(backKeySystems, [system](const engine::Ref<BackKeySystem>& s) { return s.get() == system; });
+}
+
+}  // namespace Pellix::Util

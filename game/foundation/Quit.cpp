@@ -1,0 +1,14 @@
+// Quitting on the back key.
+#include "game/foundation/Quit.h"
+
+#include "game/foundation/BackKeyManager.h"
+
+#include "engine/core/Engine.h"
+
+namespace Pellix::Util {
+
+void Quit::Update() {
+    if (BackKeyManager::backKeyDown && BackKeyManager::backKeyDown()) engine::Application::Quit();
+}
+
+}  // namespace Pellix::Util

@@ -1,0 +1,126 @@
+// The touch gate and the touch, drag and drag-move behaviours, driven by scripted pointers.
+#include "engine/ui/UiTestFixture.h"
+
+#include "game/touch/TouchBehaviour.h"
+#include "game/touch/TouchController.h"
+#include "game/touch/TouchDragBehaviour.h"
+#include "game/touch/TouchDragMoveBehaviour.h"
+#include "game/touch/TouchStateBehaviour.h"
+
+#include "engine/core/Layers.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+
+#include <string>
+#include <vector>
+
+using engine::Vector3;
+using Pellix::Touch::TouchBehaviour;
+using Pellix::Touch::TouchDragBehaviour;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+class Follower : public Pellix::Touch::TouchDragMoveBehaviour {
+public:
+    std::vector<Vector3> moves;
+protected:
+    void DragDown() override { journal->push_back("drag-down"); }
+    void DragMove(Vector3 start, Vector3 current) override {
+        EXPECT_EQ(start, startPosition);
+        moves.push_back(current);
+    }
+    void DragUp() override { journal->push_back("drag-up"); }
+};
+
+class Presser : public Pellix::Touch::TouchStateBehaviour {
+protected:
+    void TouchDown() override { journal->push_back("touch-down"); }
+    void TouchUp() override { journal->push_back("touch-up"); }
+};
+
+class TouchTest : public test::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        journal = &events;
+        auto* go = engine::GameObject::Create("Touch");
+        gate = go->AddComponent<TouchController>();
+        gate->overLayerMask = engine::LayerMask::GetMask({"UI"});
+        go->AddComponent<TouchBehaviour>()->touchController = gate;
+        go->AddComponent<TouchDragBehaviour>()->touchController = gate;
+        follower = engine::GameObject::Create("Follower")->AddComponent<Follower>();
+        follower->transform()->SetPosition({5, 0, 2});
+        engine::GameObject::Create("Presser")->AddComponent<Presser>();
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        journal = nullptr;
+    }
+    TouchController* gate = nullptr;
+    Follower* follower = nullptr;
+    std::vector<std::string> events;
+};
+
+TEST_F(TouchTest, TheZoomFlagLeftOnBlocksPressesButNotReleases) {
+    ASSERT_TRUE(gate->isZoom);
+    EXPECT_TRUE(gate->IsTouch());
+    EXPECT_FALSE(gate->CanTouch());
+    EXPECT_FALSE(gate->CanDrag());
+    EXPECT_TRUE(gate->CanZoom());
+    Tap({100, 100});
+    EXPECT_EQ(events, (std::vector<std::string>{"touch-up", "drag-up"}));
+    EXPECT_FALSE(gate->isDrag);
+    EXPECT_TRUE(follower->moves.empty());
+}
+
+TEST_F(TouchTest, APressOverABlockingElementRaisesNoDownAndClearsTheDragFlag) {
+    gate->isZoom = false;
+    auto* canvas = MakeCanvas();
+    auto* panel = MakeElement<engine::Image>("Panel", canvas->transform(), {200, 200});
+    panel->gameObject()->layer = engine::LayerMask::NameToLayer("UI");
+    Step();
+    EXPECT_TRUE(gate->isDrag);
+    pointers.Press(0, {640, 360});
+    Step();
+    EXPECT_FALSE(gate->IsTouch());
+    EXPECT_FALSE(gate->isDrag);
+    pointers.Release(0);
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"touch-up", "drag-up"}));
+    // The same press beside the panel counts.
+    events.clear();
+    Tap({100, 100});
+    EXPECT_EQ(events, (std::vector<std::string>{"touch-down", "drag-down", "touch-up", "drag-up"}));
+}
+
+TEST_F(TouchTest, DragMovesCarryThePanOffsetFromThePressPosition) {
+    gate->isZoom = false;
+    std::vector<Vector3> offsets;
+    auto token = TouchDragBehaviour::OnTouchDragMove.Add([&](Vector3 o) { offsets.push_back(o); });
+    pointers.Press(0, {100, 100});
+    Step();
+    pointers.MoveTo(0, {130, 90});
+    Step();
+    pointers.Release(0);
+    Step();
+    TouchDragBehaviour::OnTouchDragMove.Remove(token);
+    ASSERT_EQ(offsets.size(), 2u);
+    EXPECT_EQ(offsets[0], Vector3(0, 0, 0));     // the press frame moves by nothing
+    EXPECT_EQ(offsets[1], Vector3(-30, 10, 0));  // opposite to the finger
+    // The follower never moved itself: its position at the press plus the offset.
+    ASSERT_EQ(follower->moves.size(), 2u);
+    EXPECT_EQ(follower->moves[1], Vector3(5 - 30, 10, 2));
+    EXPECT_EQ(events, (std::vector<std::string>{"touch-down", "drag-down", "touch-up", "drag-up"}));
+}
+
+TEST_F(TouchTest, DisabledSubscribersHearNothing) {
+    gate->isZoom = false;
+    follower->SetEnabled(false);
+    engine::GameObject::Find("Presser")->SetActive(false);
+    Tap({100, 100});
+    EXPECT_TRUE(events.empty());
+}
+
+}  // namespace
