@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Document.h"
 #include "engine/core/Transform.h"
 #include "support/TestEngine.h"
 
@@ -280,6 +281,26 @@ TEST_F(AnimatorTest, LoadsControllersFromContentAndNamesMissingOnes) {
 
     EXPECT_EQ(AnimatorController::Load("NoSuchController", &error), nullptr);
     EXPECT_NE(error.find("animators/NoSuchController.json"), std::string::npos) << error;
+}
+
+TEST_F(AnimatorTest, DocumentsNameTheirControllerAndClonesShareIt) {
+    RegisterAnimComponents();
+    Json prefab = Json::parse(R"({"name": "Robot2", "children": [{"name": "Body"}],
+        "components": [{"type": "Animator", "runtimeAnimatorController": "TestRobot", "speed": 2}]})");
+    DocumentResult built = Documents::BuildObject(prefab, nullptr, "Robot2.json");
+    ASSERT_TRUE(built.ok()) << built.errors[0];
+    auto* read = built.roots[0]->GetComponent<Animator>();
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->runtimeAnimatorController, nullptr);
+    EXPECT_EQ(read->runtimeAnimatorController->name(), "TestRobot");
+    EXPECT_EQ(read->speed, 2.0f);
+    GameObject* clone = Instantiate(built.roots[0]);
+    EXPECT_EQ(clone->GetComponent<Animator>()->runtimeAnimatorController, read->runtimeAnimatorController);
+
+    prefab["components"][0]["runtimeAnimatorController"] = "Missing";
+    DocumentResult broken = Documents::BuildObject(prefab, nullptr, "Broken.json");
+    ASSERT_FALSE(broken.ok());
+    EXPECT_NE(broken.errors[0].find("animators/Missing.json"), std::string::npos) << broken.errors[0];
 }
 
 }  // namespace
