@@ -20,7 +20,7 @@ std::vector<Canvas*>& registry() {
 const std::vector<Canvas*>& Canvas::allCanvases() { return registry(); }
 
 void Canvas::Awake() {
-    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    if (!RectTransform::Of(gameObject())) gameObject()->AddComponent<RectTransform>();
     if (isRootCanvas()) UpdateRootPlacement(UiScreen::Get());
 }
 
@@ -39,7 +39,7 @@ void Canvas::Fields(FieldVisitor& v) {
     MARVASK_FIELD(v, planeDistance);
 }
 
-RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 bool Canvas::isRootCanvas() const {
     Transform* p = transform()->parent();

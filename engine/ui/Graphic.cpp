@@ -13,7 +13,7 @@ void Graphic::Fields(FieldVisitor& v) {
     MARVASK_FIELD(v, raycastTarget);
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
 

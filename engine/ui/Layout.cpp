@@ -37,7 +37,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     for (int i = 0; i < t->childCount(); ++i) {
         GameObject* child = t->GetChild(i)->gameObject();
         if (!child->activeSelf()) continue;
-        auto* rt = child->GetComponent<RectTransform>();
+        auto* rt = RectTransform::Of(child);
         if (!rt) continue;
         auto* element = child->GetComponent<LayoutElement>();
         if (element && element->enabled() && element->ignoreLayout) continue;
@@ -114,7 +114,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     int main = axis_, cross = 1 - axis_;
     bool control[2] = {childControlWidth, childControlHeight};
     bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
-    Rect r = GetComponent<RectTransform>()->rect();
+    Rect r = RectTransform::Of(gameObject())->rect();
     Vector2 available(r.width - padding.horizontal(), r.height - padding.vertical());
     // Offsets from the top-left corner (y measured downward) and alignment in the same reading.
     Vector2 start(static_cast<float>(padding.left), static_cast<float>(padding.top));
@@ -177,7 +177,7 @@ Vector2Int GridLayoutGroup::GridSize(int n) const {
         rows = count;
         cols = (n + rows - 1) / rows;
     } else {
-        Rect r = GetComponent<RectTransform>()->rect();
+        Rect r = RectTransform::Of(gameObject())->rect();
         if (startAxis == Axis::Horizontal) {
             float w = r.width - padding.horizontal() + spacing.x + 0.001f;
             cols = std::clamp(static_cast<int>(std::floor(w / (cellSize.x + spacing.x))), 1, total);
@@ -211,7 +211,7 @@ void GridLayoutGroup::SetLayout() {
     int n = static_cast<int>(children.size());
     if (n == 0) return;
     Vector2Int grid = GridSize(n);
-    Rect r = GetComponent<RectTransform>()->rect();
+    Rect r = RectTransform::Of(gameObject())->rect();
     Vector2 available(r.width - padding.horizontal(), r.height - padding.vertical());
     Vector2 required(grid.x * cellSize.x + (grid.x - 1) * spacing.x, grid.y * cellSize.y + (grid.y - 1) * spacing.y);
     Vector2 align = AlignmentFactors(childAlignment);
@@ -240,7 +240,7 @@ void ContentSizeFitter::Fields(FieldVisitor& v) {
 }
 
 void ContentSizeFitter::SetLayout() {
-    auto* rt = GetComponent<RectTransform>();
+    auto* rt = RectTransform::Of(gameObject());
     if (!rt) return;
     if (horizontalFit == FitMode::Unconstrained && verticalFit == FitMode::Unconstrained) return;
     Vector2 preferred = PreferredSizeOf(rt);

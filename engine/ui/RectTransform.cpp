@@ -25,9 +25,17 @@ void RectTransform::Stretch() {
     sizeDelta = {0, 0};
 }
 
+RectTransform* RectTransform::Of(const GameObject* object) {
+    if (!object) return nullptr;
+    static const ComponentType* type = &ComponentTypeOf<RectTransform>();
+    for (const auto& c : object->components())
+        if (&c->type() == type) return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
+
 RectTransform* RectTransform::parentRectTransform() const {
     Transform* p = transform() ? transform()->parent() : nullptr;
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    return p ? Of(p->gameObject()) : nullptr;
 }
 
 Rect RectTransform::parentRect() const {

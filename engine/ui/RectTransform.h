@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class GameObject;
+
 enum class RectAxis { Horizontal = 0, Vertical = 1 };
 enum class RectEdge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
@@ -74,6 +76,8 @@ public:
 
     // The RectTransform of the parent object, or nullptr.
     RectTransform* parentRectTransform() const;
+    // The object's RectTransform, or nullptr (a quick look-up by exact type).
+    static RectTransform* Of(const GameObject* object);
 
     void Fields(FieldVisitor& v) override;
 

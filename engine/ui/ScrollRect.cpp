@@ -33,7 +33,7 @@ void ScrollRect::Fields(FieldVisitor& v) {
 
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport.get()) return v;
-    return GetComponent<RectTransform>();
+    return RectTransform::Of(gameObject());
 }
 
 Rect ScrollRect::ViewRect() const {

@@ -70,7 +70,7 @@ void Slider::UpdateVisuals() {
 
 void Slider::UpdateDrag(const PointerEventData& e) {
     // The track is the handle's parent (or the fill's), else the slider itself.
-    RectTransform* track = GetComponent<RectTransform>();
+    RectTransform* track = RectTransform::Of(gameObject());
     if (RectTransform* h = handleRect.get(); h && h->parentRectTransform()) track = h->parentRectTransform();
     else if (RectTransform* f = fillRect.get(); f && f->parentRectTransform()) track = f->parentRectTransform();
     Canvas* canvas = GetComponentInParent<Canvas>();

@@ -174,7 +174,12 @@ void UiSystem::Layout() {
     for (auto& n : nodes_) {
         if (n.rect && n.parent >= 0) n.rect->ApplyToTransform();
         std::optional<Rect> clip = n.parent >= 0 ? nodes_[n.parent].clip : std::nullopt;
-        if (n.mask && n.rect) clip = Intersect(clip, n.rect->WorldRect());
+        if (n.rect && (n.graphic || n.mask)) {
+            const Matrix4x4& m = n.gameObject->transform()->localToWorldMatrix();
+            n.axisAligned = m[0][1] == 0.0f && m[1][0] == 0.0f;
+            n.worldRect = n.rect->WorldRect();
+        }
+        if (n.mask && n.rect) clip = Intersect(clip, n.worldRect);
         n.clip = clip;
         if (n.graphic) n.graphic->depth_ = n.graphic->isActiveAndEnabled() ? depth++ : -1;
     }
@@ -203,7 +208,7 @@ std::vector<RaycastResult> UiSystem::RaycastAll(Vector2 screen) {
         if (!RectContains(list.pixelRect, screen)) continue;
         Vector3 world = list.canvas->ScreenToWorld(screen);
         if (n.clip && !RectContains(*n.clip, Vector2(world))) continue;
-        if (!n.rect->ContainsWorldPoint(world)) continue;
+        if (n.axisAligned ? !RectContains(n.worldRect, Vector2(world)) : !n.rect->ContainsWorldPoint(world)) continue;
         if (!g->IsRaycastLocationValid(n.rect->WorldToLocal(world))) continue;
         hits.push_back({n.gameObject, g, list.canvas, list.sortKey, g->depth(), screen, world});
     }

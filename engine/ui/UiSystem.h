@@ -105,6 +105,9 @@ private:
         float alpha = 1.0f;
         bool blocksRaycasts = true;
         std::optional<Rect> clip;
+        // The element's screen rectangle and whether it is an exact one (no rotation).
+        Rect worldRect;
+        bool axisAligned = true;
     };
     struct PointerState {
         PointerEventData data;
