@@ -19,7 +19,9 @@ namespace {
 UiSystem* current = nullptr;
 
 // What a component type is to the UI pass, found once per type.
-enum NodeBits : uint8_t { kRect = 1, kGraphic = 2, kGroup = 4, kFitter = 8, kMask = 16, kCanvas = 32, kCanvasGroup = 64 };
+enum NodeBits : uint8_t {
+    kRect = 1, kGraphic = 2, kGroup = 4, kFitter = 8, kMask = 16, kCanvas = 32, kCanvasGroup = 64, kInteractive = 128,
+};
 
 uint8_t Classify(Component* c) {
     static std::unordered_map<const ComponentType*, uint8_t> cache;
@@ -33,6 +35,7 @@ uint8_t Classify(Component* c) {
     if (dynamic_cast<RectMask2D*>(c)) bits |= kMask;
     if (dynamic_cast<Canvas*>(c)) bits |= kCanvas;
     if (dynamic_cast<CanvasGroup*>(c)) bits |= kCanvasGroup;
+    if (dynamic_cast<IPointerDownHandler*>(c) || dynamic_cast<IPointerClickHandler*>(c)) bits |= kInteractive;
     cache.emplace(&c->type(), bits);
     return bits;
 }
@@ -114,6 +117,7 @@ void UiSystem::AddSubtree(GameObject* object, int parent, int drawList, float al
     for (const auto& c : object->components()) {
         uint8_t bits = Classify(c.get());
         if (!bits) continue;
+        if (bits & kInteractive) node.interactive = true;
         if (bits & kRect) node.rect = static_cast<RectTransform*>(c.get());
         if ((bits & kGraphic) && !node.graphic) node.graphic = static_cast<Graphic*>(c.get());
         if ((bits & kGroup) && !node.group) {
@@ -216,7 +220,61 @@ std::vector<RaycastResult> UiSystem::RaycastAll(Vector2 screen) {
         if (a.sortKey != b.sortKey) return a.sortKey > b.sortKey;
         return a.depth > b.depth;
     });
+    bool interactiveHit = false;
+    for (const auto& h : hits) interactiveHit = interactiveHit || (h.graphic && IsInteractive(h.gameObject));
+    if (!interactiveHit) {
+        if (const Node* near = WidenedHit(screen)) {
+            const CanvasDrawList& list = drawLists_[near->drawList];
+            Vector3 world = list.canvas->ScreenToWorld(screen);
+            hits.insert(hits.begin(), {near->gameObject, near->graphic, list.canvas, list.sortKey,
+                                       near->graphic->depth(), screen, world});
+        }
+    }
     return hits;
+}
+
+bool UiSystem::IsInteractive(GameObject* object) const {
+    for (const auto& c : object->components())
+        if (Classify(c.get()) & kInteractive) return true;
+    return false;
+}
+
+float UiSystem::MinTouchTargetPixels() const {
+    return UiScreen::MillimetresToPixels(std::max(minTouchTargetMillimetres, 0.0f));
+}
+
+const UiSystem::Node* UiSystem::WidenedHit(Vector2 screen) const {
+    float minimum = MinTouchTargetPixels();
+    if (minimum <= 0) return nullptr;
+    const Node* best = nullptr;
+    for (const Node& n : nodes_) {
+        Graphic* g = n.graphic;
+        if (!n.interactive || !g || !n.rect || !g->raycastTarget || !n.blocksRaycasts || g->depth() < 0) continue;
+        if (!g->isActiveAndEnabled()) continue;
+        Rect r = n.worldRect;
+        if (r.width >= minimum && r.height >= minimum) continue;
+        Vector2 c = r.center(), half(std::max(r.width, minimum) * 0.5f, std::max(r.height, minimum) * 0.5f);
+        Rect widened{c.x - half.x, c.y - half.y, half.x * 2, half.y * 2};
+        if (!RectContains(widened, screen)) continue;
+        if (n.clip && !RectContains(*n.clip, screen)) continue;
+        const CanvasDrawList& list = drawLists_[n.drawList];
+        if (!best || list.sortKey > drawLists_[best->drawList].sortKey ||
+            (list.sortKey == drawLists_[best->drawList].sortKey && g->depth() > best->graphic->depth())) {
+            best = &n;
+        }
+    }
+    return best;
+}
+
+std::vector<GameObject*> UiSystem::SmallTouchTargets() {
+    ValidateNodes();
+    std::vector<GameObject*> out;
+    float minimum = MinTouchTargetPixels();
+    for (const Node& n : nodes_) {
+        if (!n.interactive || !n.graphic || !n.rect || n.graphic->depth() < 0) continue;
+        if (n.worldRect.width < minimum - 0.5f || n.worldRect.height < minimum - 0.5f) out.push_back(n.gameObject);
+    }
+    return out;
 }
 
 bool UiSystem::IsPointerOverLayers(Vector2 screen, uint32_t layerMask) {

@@ -13,6 +13,12 @@
 // pixelDragThreshold the drag begins (a press on another object then gets its up and loses its
 // click). At release: up, then click when the release is over the object that took the press,
 // then end-drag. A touch leaves at release (exit); the mouse stays and keeps hovering.
+//
+// Touch targets: small fingers need targets of at least minTouchTargetMillimetres (15 mm, about
+// 95 dp where 1 dp = 1/160 inch; 15 / 25.4 x dpi screen pixels). An interactive element (one with
+// a down, click or drag handler) drawn smaller than that takes presses within that size around its
+// centre, when the press hits no interactive element exactly. SmallTouchTargets() lists the
+// interactive elements smaller than the rule on the current screen, for checking a layout.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -72,6 +78,11 @@ public:
 
     // --- ray casts ---
     std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
+    // Minimum touch-target size (see above); 0 switches the widening off.
+    float minTouchTargetMillimetres = 15.0f;
+    float MinTouchTargetPixels() const;
+    // Interactive elements drawn smaller than the minimum touch target, as of the last layout.
+    std::vector<GameObject*> SmallTouchTargets();
     // Whether any hit's object lies on a layer in the mask.
     bool IsPointerOverLayers(Vector2 screenPosition, uint32_t layerMask);
 
@@ -108,6 +119,7 @@ private:
         // The element's screen rectangle and whether it is an exact one (no rotation).
         Rect worldRect;
         bool axisAligned = true;
+        bool interactive = false;
     };
     struct PointerState {
         PointerEventData data;
@@ -121,6 +133,8 @@ private:
     void ReleasePointer(PointerEventData& data, GameObject* currentOver);
     void HandleEnterExit(PointerEventData& data, GameObject* newEnter);
     void ValidateNodes();
+    bool IsInteractive(GameObject* object) const;
+    const Node* WidenedHit(Vector2 screen) const;
 
     Engine& engine_;
     PointerSource* source_ = nullptr;

@@ -181,3 +181,27 @@ TEST_F(EventSystemTest, AMovingMouseEntersAndExitsAndPrimaryPointerTracksTouches
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventSystemTest, SmallButtonsTakePressesWithinTheMinimumTouchTarget) {
+    // 160 dpi: 15 mm is 94.5 pixels.
+    auto* canvas = MakeCanvas();
+    auto* small = Box("Small", canvas->transform(), {40, 40}, {-300, 0});
+    small->gameObject()->AddComponent<Recorder>()->events = &events;
+    auto* big = Box("Big", canvas->transform(), {200, 200}, {300, 0});
+    big->gameObject()->AddComponent<Recorder>()->events = &events;
+    auto* backdrop = Box("Backdrop", canvas->transform(), {1280, 720});
+    backdrop->transform()->SetAsFirstSibling();
+    Step();
+    EXPECT_EQ(ui->SmallTouchTargets(), (std::vector<engine::GameObject*>{small->gameObject()}));
+    // 40 px from the small button's centre: outside it, inside its widened target.
+    EXPECT_EQ(Names({340 + 40, 360}), (std::vector<std::string>{"Small", "Backdrop"}));
+    EXPECT_EQ(Names({340 + 60, 360}), (std::vector<std::string>{"Backdrop"}));
+    Tap({340 + 40, 360});
+    EXPECT_EQ(events, (std::vector<std::string>{"Small:enter", "Small:down", "Small:up", "Small:click", "Small:exit"}));
+    ui->minTouchTargetMillimetres = 0;
+    EXPECT_EQ(Names({340 + 40, 360}), (std::vector<std::string>{"Backdrop"}));
+}
+
+}  // namespace
