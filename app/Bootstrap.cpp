@@ -1,15 +1,49 @@
+// Wires the engine's subsystems and the game together for one run of the program: window (or
+// headless surface), renderer, input (SDL and scripted), platform services and screenshots.
 #include "Bootstrap.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
-
-#include <cstdlib>
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Scenario.h"
+#include "engine/input/sdl/SdlInputSource.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GLBackend.h"
+#include "engine/render/null/NullBackend.h"
 
 namespace app {
 
 namespace {
 const char* const kBuildScenes[] = {"IntroScene", "SelectScene", "CharacterAssemblyScene", "PlayModeScene"};
-}
+
+// Frame-time figures for --bench.
+class FrameTimer final : public engine::EngineSystem {
+public:
+    void OnFrameStart() override { start_ = std::chrono::steady_clock::now(); }
+    void OnFrameEnd() override {
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+        total += ms;
+        worst = std::max(worst, ms);
+        ++frames;
+    }
+    double total = 0, worst = 0;
+    long long frames = 0;
+
+private:
+    std::chrono::steady_clock::time_point start_;
+};
+}  // namespace
 
 std::filesystem::path ResolveContentDir(const std::string& requested) {
     if (!requested.empty()) return requested;
@@ -17,20 +51,138 @@ std::filesystem::path ResolveContentDir(const std::string& requested) {
     return MARVASK_DEFAULT_CONTENT_DIR;
 }
 
-// Subsystems owned for the run (renderer, audio, platform services ...), added as they exist.
-struct Bootstrap::Parts {};
+// Subsystems owned for the run. Declared so that the renderer goes before the window it draws into.
+struct Bootstrap::Parts {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::RenderSystem> renderer;
+    engine::InputSystem input;
+    std::unique_ptr<engine::SdlInputSource> sdlInput;
+    std::unique_ptr<engine::ScenarioRunner> scenario;
+    FrameTimer timer;
+    int exitCode = 0;
+};
 
 Bootstrap::Bootstrap(engine::Engine& engine, const Options& options)
     : engine_(engine), options_(options), parts_(std::make_unique<Parts>()) {}
 
-Bootstrap::~Bootstrap() = default;
+Bootstrap::~Bootstrap() {
+    engine_.pollInput = nullptr;
+    if (parts_->renderer) engine_.RemoveSystem(parts_->renderer.get());
+    engine_.RemoveSystem(&parts_->timer);
+}
 
 bool Bootstrap::Start() {
+    Parts& p = *parts_;
+    engine::RegisterRenderComponents();
+    engine::Platform::SetOffline(options_.offline);
+    engine::Screen::SetSize(options_.width, options_.height);
+    if (options_.safeArea) {
+        auto area = engine::Screen::ParseSafeArea(*options_.safeArea);
+        if (!area) {
+            engine::Debug::LogError("marvask: --safe-area: expected x,y,w,h with a positive size, got '" +
+                                    *options_.safeArea + "'");
+            p.exitCode = 2;
+            engine_.Quit();
+            return true;
+        }
+        engine::Screen::SetSafeAreaOverride(area);
+    }
+
+    // A scenario is read whole before the run: a malformed line stops it with exit code 2.
+    std::optional<engine::Scenario> scenario;
+    if (!options_.script.empty()) {
+        std::string error;
+        scenario = engine::Scenario::Load(options_.script, &error);
+        if (!scenario) {
+            engine::Debug::LogError(error);
+            p.exitCode = 2;
+            engine_.Quit();
+            return true;
+        }
+    }
+
+    // Pixels are needed for a window, a screenshot, or a scenario that takes screenshots; other
+    // headless runs draw through the null renderer (same maths, no GPU work).
+    bool scriptShoots = false;
+    if (scenario)
+        for (const auto& step : scenario->steps) scriptShoots = scriptShoots || step.command == "screenshot";
+    const char* forced = std::getenv("MARVASK_RENDERER");
+    std::string_view forcedName = forced ? forced : "";
+    bool wantPixels =
+        !options_.headless || !options_.screenshot.empty() || scriptShoots || forcedName == "gl";
+    if (options_.headless && forcedName == "null" && options_.screenshot.empty() && !scriptShoots)
+        wantPixels = false;
+
+    if (wantPixels) {
+        engine::WindowConfig config;
+        config.width = options_.width;
+        config.height = options_.height;
+        config.fullscreen = options_.fullscreen;
+        config.headless = options_.headless;
+        std::string error;
+        p.window = engine::Window::Open(config, &error);
+        std::unique_ptr<engine::GLBackend> backend;
+        if (p.window) {
+            engine::GLBackendOptions glOptions;
+            glOptions.presentToWindow = !options_.headless;
+            backend = engine::GLBackend::Create(glOptions, &error);
+        }
+        if (!backend) {
+            engine::Debug::LogError("marvask: no OpenGL 3.3 renderer: " + error);
+            return false;
+        }
+        p.renderer = std::make_unique<engine::RenderSystem>(std::move(backend));
+        if (!options_.headless) {
+            engine::Window* window = p.window.get();
+            p.renderer->present = [window] { window->Swap(); };
+            p.sdlInput = std::make_unique<engine::SdlInputSource>(p.input, window->handle());
+            p.sdlInput->onQuit = [this] { engine_.Quit(); };
+            p.sdlInput->onResize = [window] { window->RefreshSize(); };
+        }
+    } else {
+        p.renderer = std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullBackend>());
+    }
+    engine_.AddSystem(p.renderer.get());
+    engine_.AddSystem(&p.timer);
+
+    if (scenario) {
+        p.scenario = std::make_unique<engine::ScenarioRunner>(std::move(*scenario), p.input, engine_);
+        engine::RenderSystem* renderer = p.renderer.get();
+        p.scenario->screenshot = [renderer](const std::string& path, auto done) {
+            renderer->RequestScreenshot(path, std::move(done));
+        };
+    }
+    engine_.pollInput = [&p] {
+        if (p.sdlInput) p.sdlInput->Pump();
+        if (p.scenario) p.scenario->Advance();
+        p.input.BeginFrame(engine::Time::unscaledDeltaTime());
+    };
+
     engine::SceneManager::SetBuildScenes({std::begin(kBuildScenes), std::end(kBuildScenes)});
     engine::SceneManager::LoadScene(0);
     return true;
 }
 
-int Bootstrap::Finish() { return 0; }
+int Bootstrap::Finish() {
+    Parts& p = *parts_;
+    int code = p.exitCode;
+    if (p.scenario && p.scenario->failed()) code = p.scenario->exitCode();
+    if (!options_.screenshot.empty() && p.renderer && code != 2) {
+        std::string error;
+        if (!p.renderer->WriteScreenshot(options_.screenshot, &error)) {
+            engine::Debug::LogError("marvask: screenshot " + options_.screenshot + ": " + error);
+            if (code == 0) code = 1;
+        }
+    }
+    if (options_.bench && p.timer.frames > 0) {
+        const engine::RenderStats& stats = p.renderer->stats();
+        std::printf(
+            "frames %lld  mean %.3f ms  worst %.3f ms  (%.1f fps)  renderer %s  draws %d  triangles %lld\n",
+            p.timer.frames, p.timer.total / p.timer.frames, p.timer.worst,
+            1000.0 * p.timer.frames / std::max(p.timer.total, 1e-9), p.renderer->backend().name(),
+            stats.drawCalls, static_cast<long long>(stats.triangles));
+    }
+    return code;
+}
 
 }  // namespace app

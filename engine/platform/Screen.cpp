@@ -1,0 +1,69 @@
+// Screen state shared by the window, the renderer and game code.
+#include "engine/platform/Screen.h"
+
+#include <cstdio>
+#include <string>
+
+namespace engine {
+
+namespace {
+struct ScreenState {
+    int width = 1280;
+    int height = 720;
+    std::optional<Rect> safeArea;
+    bool fullScreen = false;
+    float dpi = 96.0f;
+};
+ScreenState& State() {
+    static ScreenState state;
+    return state;
+}
+}  // namespace
+
+int Screen::width() {
+    return State().width;
+}
+int Screen::height() {
+    return State().height;
+}
+float Screen::dpi() {
+    return State().dpi;
+}
+bool Screen::fullScreen() {
+    return State().fullScreen;
+}
+
+Rect Screen::safeArea() {
+    const ScreenState& s = State();
+    Rect whole{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+    if (!s.safeArea) return whole;
+    // Keep the override inside the screen so layout code never sees negative margins.
+    float x0 = Mathf::Clamp(s.safeArea->xMin(), 0.0f, whole.width);
+    float y0 = Mathf::Clamp(s.safeArea->yMin(), 0.0f, whole.height);
+    float x1 = Mathf::Clamp(s.safeArea->xMax(), x0, whole.width);
+    float y1 = Mathf::Clamp(s.safeArea->yMax(), y0, whole.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Screen::SetSize(int width, int height) {
+    State().width = std::max(1, width);
+    State().height = std::max(1, height);
+}
+void Screen::SetSafeAreaOverride(std::optional<Rect> area) {
+    State().safeArea = area;
+}
+void Screen::SetFullScreen(bool value) {
+    State().fullScreen = value;
+}
+void Screen::SetDpi(float value) {
+    State().dpi = value;
+}
+
+std::optional<Rect> Screen::ParseSafeArea(const std::string& text) {
+    int x = 0, y = 0, w = 0, h = 0, consumed = 0;
+    if (std::sscanf(text.c_str(), "%d,%d,%d,%d%n", &x, &y, &w, &h, &consumed) != 4) return std::nullopt;
+    if (consumed != static_cast<int>(text.size()) || w <= 0 || h <= 0) return std::nullopt;
+    return Rect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+}
+
+}  // namespace engine

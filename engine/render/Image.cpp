@@ -1,0 +1,126 @@
+// PNG reading and writing through stb_image / stb_image_write (the one place their code is compiled).
+#include "engine/render/Image.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#include <stb_image.h>
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
+}
+
+// stb works top row first; we keep the bottom row first.
+std::vector<uint8_t> FlipRows(const uint8_t* data, int width, int height) {
+    std::vector<uint8_t> out(static_cast<size_t>(width) * height * 4);
+    size_t stride = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(out.data() + stride * (height - 1 - y), data + stride * y, stride);
+    return out;
+}
+
+void AppendToVector(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    auto* bytes = static_cast<uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+}  // namespace
+
+Image::Image(int w, int h, Color fill) : width(std::max(0, w)), height(std::max(0, h)) {
+    pixels.resize(static_cast<size_t>(width) * height * 4);
+    uint8_t c[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+    for (size_t i = 0; i < pixels.size(); i += 4) std::memcpy(&pixels[i], c, 4);
+}
+
+Color Image::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Colors::clear;
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    return Color(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+void Image::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+}
+
+std::optional<Image> Image::Decode(const uint8_t* data, size_t size, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+    if (!decoded) {
+        if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";
+        return std::nullopt;
+    }
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.pixels = FlipRows(decoded, w, h);
+    stbi_image_free(decoded);
+    return image;
+}
+
+std::optional<Image> Image::Load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open " + path;
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string reason;
+    auto image = Decode(bytes.data(), bytes.size(), &reason);
+    if (!image && error) *error = path + ": " + reason;
+    return image;
+}
+
+bool Image::WritePNG(const std::string& path, std::string* error) const {
+    if (empty()) {
+        if (error) *error = "empty image";
+        return false;
+    }
+    std::vector<uint8_t> topFirst = FlipRows(pixels.data(), width, height);
+    std::vector<uint8_t> encoded;
+    if (!stbi_write_png_to_func(&AppendToVector, &encoded, width, height, 4, topFirst.data(), width * 4)) {
+        if (error) *error = "PNG encoding failed";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::path target(path);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    std::filesystem::path temporary = target;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(encoded.data()),
+                  static_cast<std::streamsize>(encoded.size()));
+        if (!out) {
+            if (error) *error = "cannot write " + temporary.string();
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        if (error) *error = "cannot write " + path + ": " + ec.message();
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

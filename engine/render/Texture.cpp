@@ -1,0 +1,111 @@
+// Textures and render textures.
+#include "engine/render/Texture.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "engine/core/Debug.h"
+
+namespace engine {
+
+namespace {
+uint64_t NextId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+}  // namespace
+
+Texture::Texture(int width, int height, Color fill)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      image_(width_, height_, fill),
+      id_(NextId()) {}
+
+Texture::Texture(Image image) : id_(NextId()) {
+    SetImage(std::move(image));
+}
+
+Texture::Texture(int width, int height, bool)
+    : width_(std::max(1, width)), height_(std::max(1, height)), id_(NextId()) {}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, Color fill) {
+    return std::make_shared<Texture>(width, height, fill);
+}
+
+std::shared_ptr<Texture> Texture::FromImage(Image image, std::string name) {
+    auto texture = std::make_shared<Texture>(std::move(image));
+    texture->name = std::move(name);
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+    std::string error;
+    auto image = Image::Load(path, &error);
+    if (!image) {
+        Debug::LogError("texture: " + error);
+        return nullptr;
+    }
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (auto dot = name.find_last_of('.'); dot != std::string::npos) name.resize(dot);
+    return FromImage(std::move(*image), name);
+}
+
+const std::shared_ptr<Texture>& Texture::white() {
+    static const std::shared_ptr<Texture> texture = [] {
+        auto t = Create(1, 1, Colors::white);
+        t->name = "white";
+        return t;
+    }();
+    return texture;
+}
+
+const std::shared_ptr<Texture>& Texture::black() {
+    static const std::shared_ptr<Texture> texture = [] {
+        auto t = Create(1, 1, Colors::black);
+        t->name = "black";
+        return t;
+    }();
+    return texture;
+}
+
+void Texture::SetImage(Image image) {
+    if (image.empty()) image = Image(1, 1, Colors::white);
+    image_ = std::move(image);
+    width_ = image_.width;
+    height_ = image_.height;
+    ++version_;
+}
+
+Color Texture::GetPixelBilinear(float u, float v) const {
+    if (image_.empty()) return Colors::white;
+    auto wrap = [&](int i, int n) {
+        if (wrapMode == TextureWrapMode::Clamp) return std::clamp(i, 0, n - 1);
+        return ((i % n) + n) % n;
+    };
+    float x = u * width_ - 0.5f, y = v * height_ - 0.5f;
+    int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    float fx = x - x0, fy = y - y0;
+    Color c00 = image_.GetPixel(wrap(x0, width_), wrap(y0, height_));
+    Color c10 = image_.GetPixel(wrap(x0 + 1, width_), wrap(y0, height_));
+    Color c01 = image_.GetPixel(wrap(x0, width_), wrap(y0 + 1, height_));
+    Color c11 = image_.GetPixel(wrap(x0 + 1, width_), wrap(y0 + 1, height_));
+    return glm::mix(glm::mix(c00, c10, fx), glm::mix(c01, c11, fx), fy);
+}
+
+RenderTexture::RenderTexture(int width, int height, int depthBits)
+    : Texture(width, height, true), depthBits_(depthBits) {
+    mipmaps = false;
+    wrapMode = TextureWrapMode::Clamp;
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int depthBits) {
+    return std::make_shared<RenderTexture>(width, height, depthBits);
+}
+
+void RenderTexture::Resize(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    ++version_;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// GLBackend: draws prepared passes with OpenGL 3.3 core (through libepoxy). Needs a current GL
+// context (engine::Window makes one). Frames go into an off-screen framebuffer that is copied to
+// the window at the end of the frame, so screenshots work the same with and without a display.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+struct GLBackendOptions {
+    // Multisampling of the screen target (1 = off).
+    int samples = 4;
+    // Copy each frame to the window's framebuffer (off for headless runs).
+    bool presentToWindow = true;
+};
+
+class GLBackend final : public RenderBackend {
+public:
+    // nullptr and a reason when no usable OpenGL 3.3 context is current.
+    static std::unique_ptr<GLBackend> Create(const GLBackendOptions& options, std::string* error);
+    ~GLBackend() override;
+
+    const char* name() const override { return "gl"; }
+    void BeginFrame(Vector2Int screenSize) override;
+    void DrawCamera(const CameraPass& pass) override;
+    void DrawOverlay(const OverlayPass& pass) override;
+    void EndFrame() override;
+    std::optional<Image> ReadScreen() override;
+    std::optional<Image> ReadTexture(const RenderTexture& texture) override;
+
+    std::string rendererName() const;
+
+    struct State;
+
+private:
+    GLBackend();
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace engine
