@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/particles/ParticleSystemRenderer.h"
 
 namespace engine {
 
@@ -126,6 +127,8 @@ void ParticleSystem::Fields(FieldVisitor& v) {
 // Lifecycle and control
 // ---------------------------------------------------------------------------------------------
 void ParticleSystem::Awake() {
+    // Every system draws through a renderer on its object.
+    if (!GetComponent<ParticleSystemRenderer>()) gameObject()->AddComponent<ParticleSystemRenderer>();
     // Seeded from the engine's source so that runs with one seed emit the same particles.
     random_.seed(static_cast<uint32_t>(Random::Range(0, 0x7fffffff)));
 }
@@ -308,6 +311,7 @@ void ParticleSystem::Simulate(float deltaTime) {
 
 void RegisterParticleComponents() {
     ComponentRegistry::Register<ParticleSystem>();
+    ComponentRegistry::Register<ParticleSystemRenderer>();
 }
 
 }  // namespace engine

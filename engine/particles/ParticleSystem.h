@@ -1,6 +1,7 @@
 // ParticleSystem: emits, moves and ages particles on the CPU each Update in game time (times the
 // simulation speed). Settings are grouped like the usual engine modules: main, emission, shape,
-// colour over lifetime and size over lifetime.
+// colour over lifetime and size over lifetime. It is drawn by the ParticleSystemRenderer on its
+// object (added when missing).
 //
 // States: a playing system emits; Stop (by default) only stops emission, and the system keeps
 // simulating until its last particle dies, after which isStopped is true. A system that does not

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/vcam/CameraConfiner2D.h"
 #include "engine/vcam/FreeLookCamera.h"
 #include "engine/vcam/VirtualCamera.h"
@@ -21,6 +22,19 @@ void CameraBrain::Fields(FieldVisitor& v) {
 void CameraBrain::Awake() {
     output_.position = transform()->position();
     output_.rotation = transform()->rotation();
+    // Until a virtual camera is live, the output lens is the camera's own.
+    if (const Camera* camera = GetComponent<Camera>()) {
+        output_.lens.fieldOfView = camera->fieldOfView;
+        output_.lens.orthographicSize = camera->orthographicSize;
+        output_.lens.nearClipPlane = camera->nearClipPlane;
+        output_.lens.farClipPlane = camera->farClipPlane;
+        output_.lens.orthographic = camera->orthographic;
+    }
+}
+
+float CameraBrain::OutputAspect() const {
+    const Camera* camera = GetComponent<Camera>();
+    return camera ? camera->aspect() : outputAspect;
 }
 
 void CameraBrain::LateUpdate() {
@@ -68,6 +82,13 @@ void CameraBrain::ManualUpdate(float deltaTime) {
 
 void CameraBrain::ApplyOutput() {
     transform()->SetPositionAndRotation(output_.position, output_.rotation);
+    if (Camera* camera = GetComponent<Camera>()) {
+        camera->fieldOfView = output_.lens.fieldOfView;
+        camera->orthographicSize = output_.lens.orthographicSize;
+        camera->nearClipPlane = output_.lens.nearClipPlane;
+        camera->farClipPlane = output_.lens.farClipPlane;
+        camera->orthographic = output_.lens.orthographic;
+    }
 }
 
 void RegisterVcamComponents() {

@@ -1,6 +1,7 @@
 // The camera brain, on the output camera's object: every LateUpdate it picks the enabled virtual
 // camera with the highest priority, blends from the previous picture to it when that changes,
-// and moves its own transform (and the output lens) to the result.
+// and moves its own transform to the result and its Camera's lens (field of view, orthographic
+// size and switch, clip planes) to the result's lens.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -12,7 +13,7 @@ namespace engine {
 class CameraBrain : public Behaviour {
 public:
     CameraBlendDefinition defaultBlend;
-    // Width / height of the output picture.
+    // Width / height of the output picture when the object has no Camera (else the camera's).
     float outputAspect = 16.0f / 9.0f;
 
     void Fields(FieldVisitor& visitor) override;
@@ -23,7 +24,7 @@ public:
     float blendWeight() const { return blending_ ? defaultBlend.Weight(elapsed_) : 1.0f; }
     const CameraState& outputState() const { return output_; }
     const CameraLens& outputLens() const { return output_.lens; }
-    float OutputAspect() const { return outputAspect; }
+    float OutputAspect() const;
 
     // Picks, updates and blends by `deltaTime` seconds (what LateUpdate does with the frame time).
     void ManualUpdate(float deltaTime);

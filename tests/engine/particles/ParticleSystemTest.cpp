@@ -2,6 +2,8 @@
 // duration, simulation speed, simulation space and the over-lifetime curves.
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleSystemRenderer.h"
+#include "engine/render/Mesh.h"
 #include "support/TestEngine.h"
 
 using namespace engine;
@@ -129,6 +131,34 @@ TEST_F(ParticleTest, SizeAndColourFollowTheirLifetimeCurvesAndGravityPulls) {
     EXPECT_NEAR(p.size, 1.0f, 1e-5f);
     EXPECT_NEAR(p.color.a, 0.5f, 1e-5f);
     EXPECT_LT(p.position.y, -0.5f);
+}
+
+TEST_F(ParticleTest, DrawsOneCameraFacingQuadPerParticle) {
+    ParticleSystem* ps = Make("Dust", nullptr, false);
+    ps->main.startSpeed = 0;
+    ps->main.startSize = 0.5f;
+    ps->shape.enabled = false;
+    ps->transform()->SetPosition({0, 2, 0});
+    ps->Emit(3);
+    auto* renderer = ps->GetComponent<ParticleSystemRenderer>();
+    ASSERT_NE(renderer, nullptr) << "added with the system";
+
+    CameraView view;
+    view.position = {0, 2, -10};
+    view.forward = {0, 0, 1};
+    view.up = {0, 1, 0};
+    DrawList list;
+    renderer->Collect(list, view);
+    ASSERT_EQ(list.items().size(), 1u);
+    const Mesh& mesh = *list.items()[0].mesh;
+    ASSERT_EQ(mesh.vertexCount(), 12);
+    EXPECT_EQ(mesh.triangleCount(), 6);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(mesh.vertices[i].z, 0.0f, 1e-5f) << "the quad faces the camera";
+        EXPECT_NEAR(std::abs(mesh.vertices[i].x), 0.25f, 1e-5f);
+        EXPECT_NEAR(std::abs(mesh.vertices[i].y - 2.0f), 0.25f, 1e-5f);
+    }
+    EXPECT_NEAR(renderer->bounds().center.y, 2.0f, 1e-5f);
 }
 
 }  // namespace

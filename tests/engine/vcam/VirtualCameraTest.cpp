@@ -1,6 +1,7 @@
 // Virtual cameras: priority switches and blends, follow and aim, the free-look rig's rings,
 // axes and input, target warps, and the 2D confiner.
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/vcam/CameraBrain.h"
 #include "engine/vcam/CameraConfiner2D.h"
 #include "engine/vcam/FreeLookCamera.h"
@@ -61,6 +62,26 @@ TEST_F(VcamTest, HighestPriorityWinsAndSwitchesBlendOverTheBlendTime) {
     a->SetEnabled(true);
     Step();
     EXPECT_EQ(brain->activeVirtualCamera(), a);
+}
+
+TEST_F(VcamTest, DrivesTheOutputCamerasLens) {
+    GameObject* output = GameObject::Create("Output");
+    auto* camera = output->AddComponent<Camera>();
+    camera->fieldOfView = 35;
+    auto* ownBrain = output->AddComponent<CameraBrain>();
+    EXPECT_EQ(ownBrain->outputLens().fieldOfView, 35.0f) << "the camera's own lens until a camera is live";
+    Step();
+    EXPECT_EQ(camera->fieldOfView, 35.0f) << "no virtual camera: the camera is left alone";
+
+    VirtualCamera* cam = MakeCamera("Ortho", {1, 2, 3}, 10);
+    cam->lens.orthographic = true;
+    cam->lens.orthographicSize = 9;
+    cam->lens.fieldOfView = 50;
+    Step();
+    EXPECT_TRUE(camera->orthographic);
+    EXPECT_EQ(camera->orthographicSize, 9.0f);
+    EXPECT_EQ(camera->fieldOfView, 50.0f);
+    EXPECT_EQ(output->transform()->position(), Vector3(1, 2, 3));
 }
 
 TEST_F(VcamTest, FollowsAtAnOffsetAndAimsAtTheTargetPlusAimOffset) {

@@ -1,6 +1,8 @@
 // VCameraController: switching between its virtual cameras, the orthographic size floor and the
 // confiner limits.
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "game/foundation/VCameraController.h"
 #include "support/TestEngine.h"
@@ -14,9 +16,13 @@ class VCameraControllerTest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        brain = GameObject::Create("Main Camera")->AddComponent<CameraBrain>();
+        GameObject* output = GameObject::Create("Main Camera");
+        auto* camera = output->AddComponent<Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 7;
+        camera->targetTexture = RenderTexture::Create(400, 200);  // aspect 2
+        brain = output->AddComponent<CameraBrain>();
         brain->defaultBlend.style = CameraBlendStyle::Cut;
-        brain->outputAspect = 2.0f;
         for (int i = 0; i < 2; ++i) {
             cams[i] = GameObject::Create("VCam" + std::to_string(i))->AddComponent<VirtualCamera>();
             cams[i]->lens.orthographic = true;
@@ -58,10 +64,9 @@ TEST_F(VCameraControllerTest, SwitchesToOneCameraAtATime) {
 }
 
 TEST_F(VCameraControllerTest, OrthographicSizeHasAFloorOfNineAndTheConfinerAsCeiling) {
-    float atStart = controller->OrthographicSize();
     controller->ActiveMainCamera();
     Step();
-    EXPECT_EQ(controller->InitOrthographicSize(), atStart) << "taken from the output camera at start";
+    EXPECT_EQ(controller->InitOrthographicSize(), 7.0f) << "the output camera's size at start";
     EXPECT_EQ(controller->CameraConfiner(), Vector2(10, 10));
     struct Case {
         float value;
@@ -72,6 +77,7 @@ TEST_F(VCameraControllerTest, OrthographicSizeHasAFloorOfNineAndTheConfinerAsCei
         Step();
         EXPECT_FLOAT_EQ(cams[0]->lens.orthographicSize, c.expected) << c.value;
         EXPECT_FLOAT_EQ(controller->OrthographicSize(), c.expected) << "read back from the output camera";
+        EXPECT_FLOAT_EQ(brain->GetComponent<Camera>()->orthographicSize, c.expected);
     }
 }
 
