@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/core/Document.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystemRenderer.h"
@@ -129,8 +129,11 @@ void ParticleSystem::Fields(FieldVisitor& v) {
 void ParticleSystem::Awake() {
     // Every system draws through a renderer on its object.
     if (!GetComponent<ParticleSystemRenderer>()) gameObject()->AddComponent<ParticleSystemRenderer>();
-    // Seeded from the engine's source so that runs with one seed emit the same particles.
-    random_.seed(static_cast<uint32_t>(Random::Range(0, 0x7fffffff)));
+    // Seeded from the run's seed and the object's id: runs with one seed emit the same particles,
+    // and effects do not draw from the game's shared random source.
+    uint64_t seed = Engine::Current() ? Engine::Current()->config().seed : 1;
+    random_.seed(
+        static_cast<uint32_t>(seed * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(GetInstanceID())));
 }
 
 void ParticleSystem::OnEnable() {

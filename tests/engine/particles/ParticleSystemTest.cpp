@@ -1,5 +1,6 @@
 // Particle systems: emission by rate and bursts, stopping with children, the stopped state,
 // duration, simulation speed, simulation space and the over-lifetime curves.
+#include "engine/core/Document.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystemRenderer.h"
@@ -159,6 +160,31 @@ TEST_F(ParticleTest, DrawsOneCameraFacingQuadPerParticle) {
         EXPECT_NEAR(std::abs(mesh.vertices[i].y - 2.0f), 0.25f, 1e-5f);
     }
     EXPECT_NEAR(renderer->bounds().center.y, 2.0f, 1e-5f);
+}
+
+TEST_F(ParticleTest, DocumentsReadEveryModuleAndKeepOneRenderer) {
+    RegisterParticleComponents();
+    Json prefab = Json::parse(R"({"name": "Splash", "components": [
+        {"type": "ParticleSystem",
+         "main": {"looping": false, "startLifetime": [0.5, 1.5], "simulationSpace": 1},
+         "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 12}]},
+         "shape": {"shapeType": 2, "radius": 0.3}},
+        {"type": "ParticleSystemRenderer"}]})");
+    DocumentResult built = Documents::BuildObject(prefab, nullptr, "Splash.json");
+    ASSERT_TRUE(built.ok()) << built.errors[0];
+    GameObject* splash = built.roots[0];
+    EXPECT_EQ(splash->GetComponents<ParticleSystemRenderer>().size(), 1u);
+    auto* ps = splash->GetComponent<ParticleSystem>();
+    EXPECT_EQ(ps->main.startLifetime.min, 0.5f);
+    EXPECT_EQ(ps->main.startLifetime.max, 1.5f);
+    EXPECT_EQ(ps->main.simulationSpace, ParticleSystemSimulationSpace::World);
+    EXPECT_EQ(ps->shape.shapeType, ParticleSystemShapeType::Sphere);
+    Step();
+    EXPECT_EQ(ps->particleCount(), 12);
+    for (const Particle& p : ps->particles()) {
+        EXPECT_GE(p.lifetime, 0.5f);
+        EXPECT_LE(p.lifetime, 1.5f);
+    }
 }
 
 }  // namespace
