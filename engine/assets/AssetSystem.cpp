@@ -94,7 +94,7 @@ bool AssetCatalog::LoadText(const std::string& text, const std::string& name, st
             errors.push_back(where + ": needs \"key\", \"type\" and \"file\" texts");
             continue;
         }
-        AssetLocation l{a["key"].get<std::string>(), a["type"].get<std::string>(), {}, a["file"].get<std::string>()};
+        AssetLocation l{a["key"].get<std::string>(), a["type"].get<std::string>(), {}, a["file"].get<std::string>(), name};
         if (a.contains("labels")) {
             if (!a["labels"].is_array()) {
                 errors.push_back(where + " (" + l.key + "): \"labels\" must be a list");
@@ -106,6 +106,25 @@ bool AssetCatalog::LoadText(const std::string& text, const std::string& name, st
         entries_.push_back(std::move(l));
     }
     return errors.size() == before;
+}
+
+bool AssetCatalog::LoadFolder(const std::filesystem::path& contentDir, std::vector<std::string>& errors) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(contentDir / "catalog.json", ec)) files.push_back(contentDir / "catalog.json");
+    for (const auto& entry : std::filesystem::directory_iterator(contentDir, ec)) {
+        if (entry.is_directory() && std::filesystem::is_regular_file(entry.path() / "catalog.json", ec))
+            files.push_back(entry.path() / "catalog.json");
+    }
+    std::sort(files.begin() + (files.empty() ? 0 : 1), files.end());
+    bool ok = true;
+    for (const auto& f : files) {
+        std::ifstream in(f);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        ok = LoadText(ss.str(), std::filesystem::relative(f, contentDir).string(), errors) && ok;
+    }
+    return ok;
 }
 
 std::vector<AssetLocation> AssetCatalog::Locations(const std::vector<std::string>& labels) const {
@@ -123,14 +142,15 @@ std::vector<std::string> AssetCatalog::Check(const std::filesystem::path& conten
     std::vector<std::string> problems;
     std::map<std::string, std::set<std::string>> keysByLabel;
     for (const auto& e : entries_) {
+        const std::string& where = e.source.empty() ? name_ : e.source;
         if (!AssetTypes::Find(e.type))
-            problems.push_back(name_ + ": " + e.key + ": unknown asset type \"" + e.type + "\"");
+            problems.push_back(where + ": " + e.key + ": unknown asset type \"" + e.type + "\"");
         std::error_code ec;
         if (!std::filesystem::is_regular_file(contentDir / e.file, ec))
-            problems.push_back(name_ + ": " + e.key + ": file " + e.file + " is missing");
+            problems.push_back(where + ": " + e.key + ": file " + e.file + " is missing");
         for (const auto& label : e.labels) {
             if (!keysByLabel[label].insert(e.key).second)
-                problems.push_back(name_ + ": key \"" + e.key + "\" is used twice under the label \"" + label + "\"");
+                problems.push_back(where + ": key \"" + e.key + "\" is used twice under the label \"" + label + "\"");
         }
     }
     return problems;

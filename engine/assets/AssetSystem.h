@@ -24,6 +24,7 @@ struct AssetLocation {
     std::string type;  // "text", "prefab", "sprite", ...
     std::vector<std::string> labels;
     std::string file;  // relative to the content folder
+    std::string source;  // the catalog file that lists it
 };
 
 // One loaded asset: its location and the object made from it.
@@ -79,6 +80,10 @@ public:
     // appended to `errors`, each naming the catalog file.
     bool Load(const std::filesystem::path& file, std::vector<std::string>& errors);
     bool LoadText(const std::string& text, const std::string& name, std::vector<std::string>& errors);
+    // Reads every catalog of a content folder: catalog.json at its top and <folder>/catalog.json in
+    // each subfolder (so content sets can ship their own), in path order. Files stay relative to
+    // `contentDir`.
+    bool LoadFolder(const std::filesystem::path& contentDir, std::vector<std::string>& errors);
     void Add(AssetLocation location) { entries_.push_back(std::move(location)); }
 
     const std::vector<AssetLocation>& entries() const { return entries_; }

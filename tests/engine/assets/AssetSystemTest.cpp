@@ -71,6 +71,20 @@ TEST_F(AssetSystemTest, ContentCheckNamesMissingFilesUnknownTypesAndDuplicateKey
     EXPECT_NE(errors.front().find("catalog.json"), std::string::npos);
 }
 
+TEST_F(AssetSystemTest, AFolderCombinesItsTopCatalogWithEachSubfolderCatalog) {
+    Write("catalog.json", R"({"assets": [{"key": "A", "type": "text", "labels": ["Data"], "file": "tables/a.json"}]})");
+    Write("robots/catalog.json",
+          R"({"assets": [{"key": "A", "type": "text", "labels": ["Data"], "file": "tables/b.json"}]})");
+    AssetCatalog c;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(c.LoadFolder(dir, errors));
+    ASSERT_EQ(c.entries().size(), 2u);
+    EXPECT_EQ(c.entries()[0].source, "catalog.json");
+    auto problems = c.Check(dir);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind("robots/catalog.json: key \"A\" is used twice", 0), 0u) << problems[0];
+}
+
 TEST_F(AssetSystemTest, GroupLoadDeliversAssetsOverFramesInOrderThenCompletes) {
     engine_.reset();
     EngineConfig config;
