@@ -62,6 +62,14 @@ public:
     uint64_t id() const { return id_; }
     uint64_t version() const { return version_; }
 
+    // Levels of detail: simplified copies drawn when the mesh is small on screen. Made on first use
+    // for meshes of more than kLodMinTriangles triangles; meshes edited again and again (built every
+    // frame) stop getting them. Level 0 is the mesh itself.
+    static constexpr int kLodMinTriangles = 1000;
+    bool allowLod = true;
+    // The mesh itself followed by its simpler levels (each with clearly fewer triangles).
+    const std::vector<std::shared_ptr<const Mesh>>& lods(const std::shared_ptr<const Mesh>& self) const;
+
     // Merges the parts into one mesh in their common space. With mergeSubMeshes every part's
     // triangles go into one sub-mesh, otherwise each part becomes its own sub-mesh.
     static std::shared_ptr<Mesh> Combine(const std::vector<CombineInstance>& parts,
@@ -71,7 +79,14 @@ private:
     Bounds bounds_;
     uint64_t id_;
     uint64_t version_ = 1;
+    mutable std::vector<std::shared_ptr<const Mesh>> lods_;
+    mutable uint64_t lodVersion_ = 0;
+    mutable int lodBuilds_ = 0;
 };
+
+// A simpler copy made by merging the vertices in each cell of a grid with `resolution` cells across
+// the mesh's largest side. Neighbouring faces keep meeting (no cracks); sub-meshes are kept.
+std::shared_ptr<Mesh> SimplifyByClustering(const Mesh& mesh, int resolution);
 
 // World bounds of a local box under a matrix (the box around its eight transformed corners).
 Bounds TransformBounds(const Bounds& local, const Matrix4x4& matrix);

@@ -22,6 +22,8 @@ class Material;
 // One draw after preparation: its resolved state, queue, world bounds and sort distance.
 struct PreparedDraw {
     const DrawItem* item = nullptr;
+    // The mesh to draw: the item's own or one of its simpler levels of detail.
+    std::shared_ptr<const Mesh> mesh;
     RenderState state;
     int queue = RenderQueue::Geometry;
     float distance = 0;
@@ -89,6 +91,8 @@ public:
     // The last frame's pixels, bottom row first; nullopt when the backend keeps no pixels.
     virtual std::optional<Image> ReadScreen() = 0;
     virtual std::optional<Image> ReadTexture(const RenderTexture& texture) = 0;
+    // Waits until the GPU has finished the frame (benchmarks).
+    virtual void WaitIdle() {}
 };
 
 }  // namespace engine

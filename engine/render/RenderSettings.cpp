@@ -7,11 +7,14 @@
 namespace engine {
 
 AmbientMode RenderSettings::ambientMode = AmbientMode::Trilight;
-Color RenderSettings::ambientSkyColor{0.62f, 0.70f, 0.82f, 1};
-Color RenderSettings::ambientEquatorColor{0.52f, 0.54f, 0.56f, 1};
-Color RenderSettings::ambientGroundColor{0.36f, 0.33f, 0.30f, 1};
+// Soft blue from above, neutral from the sides, warm and dim from below.
+Color RenderSettings::ambientSkyColor{0.42f, 0.47f, 0.56f, 1};
+Color RenderSettings::ambientEquatorColor{0.36f, 0.37f, 0.38f, 1};
+Color RenderSettings::ambientGroundColor{0.25f, 0.23f, 0.21f, 1};
 float RenderSettings::ambientIntensity = 1.0f;
+float RenderSettings::skyAmbientStrength = 0.55f;
 float RenderSettings::rimStrength = 0.25f;
+float RenderSettings::lodPixelsPerTriangle = 12.0f;
 std::shared_ptr<Material> RenderSettings::skybox;
 
 namespace {
@@ -56,7 +59,8 @@ AmbientLight RenderSettings::ambient() {
     AmbientLight a;
     switch (ambientMode) {
         case AmbientMode::Skybox:
-            a = fromSky;
+            a = {fromSky.sky * skyAmbientStrength, fromSky.equator * skyAmbientStrength,
+                 fromSky.ground * skyAmbientStrength};
             break;
         case AmbientMode::Trilight:
             a = {ambientSkyColor, ambientEquatorColor, ambientGroundColor};
@@ -74,11 +78,13 @@ AmbientLight RenderSettings::ambient() {
 
 void RenderSettings::Reset() {
     ambientMode = AmbientMode::Trilight;
-    ambientSkyColor = {0.62f, 0.70f, 0.82f, 1};
-    ambientEquatorColor = {0.52f, 0.54f, 0.56f, 1};
-    ambientGroundColor = {0.36f, 0.33f, 0.30f, 1};
+    ambientSkyColor = {0.42f, 0.47f, 0.56f, 1};
+    ambientEquatorColor = {0.36f, 0.37f, 0.38f, 1};
+    ambientGroundColor = {0.25f, 0.23f, 0.21f, 1};
     ambientIntensity = 1.0f;
+    skyAmbientStrength = 0.55f;
     rimStrength = 0.25f;
+    lodPixelsPerTriangle = 12.0f;
     skybox = nullptr;
     fromSky = {{0.62f, 0.70f, 0.82f, 1}, {0.52f, 0.54f, 0.56f, 1}, {0.36f, 0.33f, 0.30f, 1}};
 }

@@ -26,8 +26,12 @@ public:
     static Color ambientEquatorColor;
     static Color ambientGroundColor;
     static float ambientIntensity;
+    // In AmbientMode::Skybox, the share of the sky's colours that reaches surfaces as ambient light.
+    static float skyAmbientStrength;
     // Strength of the rim light on silhouettes (0 turns it off).
     static float rimStrength;
+    // Screen pixels per triangle that a mesh's level of detail aims for (0: always full detail).
+    static float lodPixelsPerTriangle;
     // Drawn by cameras that clear with CameraClearFlags::Skybox (nullptr: their background colour).
     static std::shared_ptr<Material> skybox;
 

@@ -44,7 +44,37 @@ bool Opaque(int queue) {
 }
 
 int TrianglesOf(const PreparedDraw& d) {
-    return static_cast<int>(d.item->mesh->GetSubMesh(d.item->subMesh).indexCount / 3);
+    return static_cast<int>(d.mesh->GetSubMesh(d.item->subMesh).indexCount / 3);
+}
+
+// The level of detail whose triangles cover about lodPixelsPerTriangle pixels each at the size the
+// mesh appears on screen; `coarser` levels more (shadows).
+std::shared_ptr<const Mesh> ChooseLod(const DrawItem& item, const Bounds& bounds, const Camera& camera,
+                                      const CameraView& view, int coarser) {
+    float pixelsPerTriangle = RenderSettings::lodPixelsPerTriangle;
+    const std::shared_ptr<const Mesh>& mesh = item.mesh;
+    if (pixelsPerTriangle <= 0 || !mesh->allowLod || mesh->triangleCount() <= Mesh::kLodMinTriangles)
+        return mesh;
+    const auto& levels = mesh->lods(mesh);
+    if (levels.size() < 2) return mesh;
+    float radius = glm::length(bounds.extents);
+    float halfHeight = view.pixelRect.height * 0.5f;
+    float pixels;
+    if (camera.orthographic) {
+        pixels = radius / std::max(camera.orthographicSize, 1e-4f) * halfHeight;
+    } else {
+        float distance = std::max(glm::length(bounds.center - view.position), radius);
+        pixels = radius / (distance * std::tan(glm::radians(camera.fieldOfView) * 0.5f)) * halfHeight;
+    }
+    float needed = Mathf::PI * pixels * pixels / pixelsPerTriangle;
+    size_t level = 0;
+    for (size_t i = levels.size(); i-- > 0;) {
+        if (static_cast<float>(levels[i]->triangleCount()) >= needed) {
+            level = i;
+            break;
+        }
+    }
+    return levels[std::min(level + coarser, levels.size() - 1)];
 }
 }  // namespace
 
@@ -139,7 +169,11 @@ CameraPass RenderSystem::PrepareCamera(Camera& camera, const SceneContents& cont
         d.distance =
             item.sortDistance ? *item.sortDistance : glm::dot(d.bounds.center - view.position, view.forward);
         d.mirrored = glm::determinant(glm::mat3(item.localToWorld)) < 0;
-        if (item.castShadows && Opaque(d.queue)) casters.push_back(d);
+        if (item.castShadows && Opaque(d.queue)) {
+            d.mesh = ChooseLod(item, d.bounds, camera, view, 1);
+            casters.push_back(d);
+        }
+        d.mesh = ChooseLod(item, d.bounds, camera, view, 0);
         if (item.shadowsOnly) continue;
         if (!frustum.Intersects(d.bounds)) {
             ++stats_.culled;
@@ -300,6 +334,7 @@ void RenderSystem::OnRender() {
             d.state.cull = CullMode::Off;
             d.queue = item.renderQueue >= 0 ? item.renderQueue : item.material->renderQueue();
             d.bounds = TransformBounds(item.mesh->bounds(), item.localToWorld);
+            d.mesh = item.mesh;
             overlay.draws.push_back(d);
             stats_.triangles += TrianglesOf(d);
         }

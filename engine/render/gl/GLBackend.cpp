@@ -226,6 +226,8 @@ struct GLBackend::State {
 
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
+    // What the shadow map holds: redrawn only when the light, a caster or its mesh changed.
+    uint64_t shadowKey = 0;
 
     uint64_t passStamp = 0;
     int64_t frame = 0;
@@ -590,9 +592,9 @@ void GLBackend::State::Draw(const PreparedDraw& d, const CameraView& view, const
                   static_cast<GLsizei>(std::max(0.0f, r.width)),
                   static_cast<GLsizei>(std::max(0.0f, r.height)));
     }
-    GpuMesh& mesh = MeshFor(item.mesh);
+    GpuMesh& mesh = MeshFor(d.mesh);
     glBindVertexArray(mesh.vao);
-    SubMesh range = item.mesh->GetSubMesh(item.subMesh);
+    SubMesh range = d.mesh->GetSubMesh(item.subMesh);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(range.indexStart) * sizeof(uint32_t)));
     if (item.clipRect) {
@@ -626,9 +628,40 @@ void GLBackend::State::DrawSky(const Material& sky, const CameraView& view) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
+namespace {
+uint64_t Mix(uint64_t h, uint64_t v) {
+    return (h ^ v) * 0x100000001b3ull;
+}
+uint64_t Mix(uint64_t h, const float* f, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, &f[i], sizeof(bits));
+        h = Mix(h, bits);
+    }
+    return h;
+}
+uint64_t ShadowKey(const CameraPass& pass) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    const LightingSetup& l = pass.lighting;
+    h = Mix(h, glm::value_ptr(l.shadowView), 16);
+    h = Mix(h, glm::value_ptr(l.shadowProjection), 16);
+    h = Mix(h, static_cast<uint64_t>(l.shadowResolution));
+    for (const PreparedDraw& d : pass.shadowCasters) {
+        h = Mix(h, d.mesh->id());
+        h = Mix(h, d.mesh->version());
+        h = Mix(h, static_cast<uint64_t>(d.item->subMesh));
+        h = Mix(h, glm::value_ptr(d.item->localToWorld), 16);
+    }
+    return h;
+}
+}  // namespace
+
 void GLBackend::State::DrawShadowMap(const CameraPass& pass) {
     const LightingSetup& l = pass.lighting;
     int size = l.shadowResolution;
+    uint64_t key = ShadowKey(pass);
+    if (key == shadowKey && shadowSize == size && shadowTexture) return;
+    shadowKey = key;
     if (shadowSize != size) {
         if (!shadowTexture) glGenTextures(1, &shadowTexture);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
@@ -664,9 +697,9 @@ void GLBackend::State::DrawShadowMap(const CameraPass& pass) {
     glPolygonOffset(1.5f, 3.0f);
     for (const PreparedDraw& d : pass.shadowCasters) {
         glUniformMatrix4fv(depth.model, 1, GL_FALSE, glm::value_ptr(d.item->localToWorld));
-        GpuMesh& mesh = MeshFor(d.item->mesh);
+        GpuMesh& mesh = MeshFor(d.mesh);
         glBindVertexArray(mesh.vao);
-        SubMesh range = d.item->mesh->GetSubMesh(d.item->subMesh);
+        SubMesh range = d.mesh->GetSubMesh(d.item->subMesh);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(range.indexStart) * sizeof(uint32_t)));
     }
@@ -827,6 +860,10 @@ std::optional<Image> GLBackend::ReadScreen() {
     // The screen is opaque whatever alpha the drawing left behind.
     for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
     return image;
+}
+
+void GLBackend::WaitIdle() {
+    glFinish();
 }
 
 std::optional<Image> GLBackend::ReadTexture(const RenderTexture& texture) {

@@ -30,6 +30,7 @@ public:
     void EndFrame() override;
     std::optional<Image> ReadScreen() override;
     std::optional<Image> ReadTexture(const RenderTexture& texture) override;
+    void WaitIdle() override;
 
     std::string rendererName() const;
 

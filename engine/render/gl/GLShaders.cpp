@@ -79,11 +79,13 @@ float ShadowFactor() {
     float depth = p.z - u_ShadowBias;
     float lit;
     if (u_SoftShadows == 1) {
-        lit = 0.0;
-        for (int x = -1; x <= 1; ++x)
-            for (int y = -1; y <= 1; ++y)
-                lit += texture(u_ShadowMap, vec3(p.xy + vec2(x, y) * u_ShadowTexel * 1.5, depth));
-        lit /= 9.0;
+        // Four filtered taps (each already a 2x2 comparison) give a soft 4x4 texel edge.
+        vec2 o = u_ShadowTexel * 0.75;
+        lit = texture(u_ShadowMap, vec3(p.xy + vec2(-o.x, -o.y), depth)) +
+              texture(u_ShadowMap, vec3(p.xy + vec2(o.x, -o.y), depth)) +
+              texture(u_ShadowMap, vec3(p.xy + vec2(-o.x, o.y), depth)) +
+              texture(u_ShadowMap, vec3(p.xy + vec2(o.x, o.y), depth));
+        lit *= 0.25;
     } else {
         lit = texture(u_ShadowMap, vec3(p.xy, depth));
     }

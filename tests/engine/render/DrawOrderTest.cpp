@@ -111,3 +111,27 @@ TEST_F(DrawOrder, ShadowCastersFollowTheRendererSwitchAndTheLight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawOrder, FarMeshesDrawASimplerLevelAndShadowsAnEvenSimplerOne) {
+    auto detailed = Primitives::Sphere(0.5f, 50, 50);
+    auto opaque = Material::Create("Diffuse");
+    Shape("near", detailed, opaque, {0, 0, 1.5f});
+    Shape("far", detailed, opaque, {0, 0, 60});
+    GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({60, 0, 0});
+    Step();
+    const CameraPass& pass = renderer->lastPasses()[0];
+    ASSERT_EQ(pass.draws.size(), 2u);
+    EXPECT_EQ(pass.draws[0].mesh, detailed) << "close up: full detail";
+    EXPECT_LT(pass.draws[1].mesh->triangleCount(), detailed->triangleCount() / 4);
+    int farShadow = -1;
+    for (const PreparedDraw& c : pass.shadowCasters)
+        if (c.item->owner->gameObject()->name == "far") farShadow = c.mesh->triangleCount();
+    EXPECT_LE(farShadow, pass.draws[1].mesh->triangleCount());
+    RenderSettings::lodPixelsPerTriangle = 0;
+    Step();
+    EXPECT_EQ(renderer->lastPasses()[0].draws[1].mesh, detailed) << "levels of detail switched off";
+}
+
+}  // namespace

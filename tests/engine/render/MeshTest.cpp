@@ -117,3 +117,43 @@ TEST(MeshSubMeshes, SetTrianglesReplacesOneRangeAndKeepsTheOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MeshLod, SimplerLevelsKeepTheShapeAndItsParts) {
+    auto sphere = Primitives::Sphere(1.0f, 50, 50);
+    sphere->SetTriangles(std::vector<uint32_t>(sphere->indices.begin(), sphere->indices.begin() + 300), 1);
+    const auto& levels = sphere->lods(sphere);
+    ASSERT_GE(levels.size(), 3u);
+    EXPECT_EQ(levels[0], sphere);
+    for (size_t i = 1; i < levels.size(); ++i) {
+        const Mesh& level = *levels[i];
+        EXPECT_LT(level.triangleCount(), levels[i - 1]->triangleCount());
+        EXPECT_EQ(level.subMeshCount(), 2);
+        // Every corner stays on (near) the sphere and the bounds barely move.
+        for (const Vector3& v : level.vertices) EXPECT_NEAR(glm::length(v), 1.0f, 0.25f);
+        EXPECT_LT(glm::distance(level.bounds().size(), Vector3(2)), 0.5f);
+        // Faces still point outward.
+        int outward = 0;
+        for (size_t k = 0; k < level.indices.size(); k += 3) {
+            Vector3 a = level.vertices[level.indices[k]], b = level.vertices[level.indices[k + 1]],
+                    c = level.vertices[level.indices[k + 2]];
+            if (glm::dot(glm::cross(b - a, c - a), a + b + c) > 0) ++outward;
+        }
+        EXPECT_GT(outward, level.triangleCount() * 95 / 100);
+    }
+    EXPECT_EQ(&sphere->lods(sphere), &levels) << "levels are kept until the mesh changes";
+}
+
+TEST(MeshLod, SmallAndOftenEditedMeshesKeepOnlyThemselves) {
+    auto box = Primitives::Box();
+    EXPECT_EQ(box->lods(box).size(), 1u);
+    auto dynamic = Primitives::Sphere(1.0f, 50, 50);
+    for (int frame = 0; frame < 5; ++frame) {
+        dynamic->MarkModified();
+        dynamic->lods(dynamic);
+    }
+    EXPECT_EQ(dynamic->lods(dynamic).size(), 1u);
+}
+
+}  // namespace

@@ -199,9 +199,12 @@ TEST_F(RenderFeatures, SkyBlendsTwoSkiesAndEnvironmentLightingFollowsIt) {
     RenderSettings::skybox = sky;
     RenderSettings::ambientMode = AmbientMode::Skybox;
     RenderSettings::UpdateEnvironment();
+    RenderSettings::skyAmbientStrength = 1;
     AmbientLight ambient = RenderSettings::ambient();
     EXPECT_TRUE(test::NearColor(ambient.equator, Color(0.75f, 0, 0.25f, 1), 1e-4f));
     EXPECT_TRUE(test::NearColor(ambient.sky, Color(0.6f, 0.8f, 0.2f, 1), 1e-4f));
+    RenderSettings::skyAmbientStrength = 0.5f;
+    EXPECT_TRUE(test::NearColor(RenderSettings::ambient().sky, Color(0.3f, 0.4f, 0.1f, 1), 1e-4f));
 
     Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 0});
     camera->clearFlags = CameraClearFlags::Skybox;
