@@ -3,6 +3,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/ComponentLookup.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -36,6 +38,7 @@ void Canvas::Fields(FieldVisitor& v) {
     MARVASK_FIELD(v, renderMode);
     MARVASK_FIELD(v, sortingOrder);
     MARVASK_FIELD(v, overrideSorting);
+    MARVASK_FIELD(v, worldCamera);
     MARVASK_FIELD(v, planeDistance);
 }
 
@@ -43,13 +46,13 @@ RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObje
 
 bool Canvas::isRootCanvas() const {
     Transform* p = transform()->parent();
-    return !p || !p->GetComponentInParent<Canvas>();
+    return !p || !ui_lookup::GetInParent<Canvas>(p->gameObject());
 }
 
 Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;
     for (Transform* t = transform()->parent(); t; t = t->parent()) {
-        if (Canvas* c = t->GetComponent<Canvas>()) root = c;
+        if (Canvas* c = ui_lookup::Get<Canvas>(t->gameObject())) root = c;
     }
     return const_cast<Canvas*>(root);
 }
@@ -70,8 +73,12 @@ Vector3 Canvas::ScreenToWorld(Vector2 screen) const { return {screen.x, screen.y
 
 void Canvas::UpdateRootPlacement(const ScreenMetrics& screen) {
     pixelRect_ = {0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    if (renderMode == RenderMode::ScreenSpaceCamera) {
+        Camera* camera = worldCamera.get();
+        if (camera && camera->isActiveAndEnabled() && !camera->targetTexture) pixelRect_ = camera->pixelRect();
+    }
     float scale = 1.0f;
-    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) {
+    if (auto* scaler = ui_lookup::Get<CanvasScaler>(gameObject()); scaler && scaler->enabled()) {
         scale = scaler->ComputeScaleFactor(pixelRect_.size());
     }
     if (!(scale > 0.0f) || !std::isfinite(scale)) scale = 1.0f;
@@ -135,7 +142,9 @@ CanvasGroup::State CanvasGroup::Resolve(const GameObject* object) {
     State s;
     for (Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+        for (const auto& c : t->gameObject()->components()) {
+            if (!ui_lookup::Is<CanvasGroup>(c.get())) continue;
+            auto* g = static_cast<CanvasGroup*>(c.get());
             if (!g->enabled()) continue;
             s.alpha *= g->alpha;
             s.interactable = s.interactable && g->interactable;

@@ -1,5 +1,7 @@
 // Canvas: the root of a tree of UI elements, drawn over the screen (overlay) or over a camera's
-// view (camera space), ordered by sorting order. CanvasScaler picks the canvas's scale from a
+// view (camera space), ordered by sorting order. A camera-space canvas covers its camera's
+// viewport and draws after the 3D scene, below every overlay canvas; it is laid out in screen
+// pixels like an overlay (it is not placed in the 3D world). CanvasScaler picks the canvas's scale from a
 // reference resolution so one layout serves a 4:3 tablet and a 20:9 phone alike.
 #pragma once
 
@@ -12,6 +14,7 @@
 namespace engine {
 
 class RectTransform;
+class Camera;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
 
@@ -22,7 +25,9 @@ public:
     // overrideSorting; otherwise it draws as part of its parent canvas.
     int sortingOrder = 0;
     bool overrideSorting = false;
-    // Camera space: distance of the canvas plane in front of the camera.
+    // Camera space: the camera whose viewport the canvas covers (the whole screen when unset) and
+    // the plane distance, kept for documents.
+    Ref<Camera> worldCamera;
     float planeDistance = 100.0f;
 
     void Awake() override;

@@ -10,15 +10,17 @@
 namespace engine {
 
 class GameObject;
-class Graphic;
 class Canvas;
+namespace UI {
+class Graphic;
+}
 
 // The mouse is pointer -1; touches are 0, 1, ...
 inline constexpr int kMousePointerId = -1;
 
 struct RaycastResult {
     GameObject* gameObject = nullptr;
-    Graphic* graphic = nullptr;
+    UI::Graphic* graphic = nullptr;
     Canvas* canvas = nullptr;
     int sortKey = 0;       // canvas order
     int depth = 0;         // draw index within the frame (higher draws later, on top)

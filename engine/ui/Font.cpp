@@ -33,6 +33,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     for (size_t i = 0; i < font->atlas_.pixels.size(); i += 4) {
         font->atlas_.pixels[i] = font->atlas_.pixels[i + 1] = font->atlas_.pixels[i + 2] = 255;
     }
+    font->atlas_.pixels[3] = 255;  // texel (0, 0) stays opaque white; glyphs pack from (1, 1)
     if (!font->Sized(16)) return nullptr;
     return font;
 }

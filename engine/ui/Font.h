@@ -49,9 +49,13 @@ public:
     const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);
 
     const GlyphAtlas& atlas() const { return atlas_; }
-    // The atlas as a texture (made by the renderer side; see Text.cpp); may be nullptr headless.
+    // An opaque white texel of the atlas (plain-colour quads share the glyphs' batch through it).
+    Vector2 whiteTexel() const { return {0.5f / atlas_.width, 0.5f / atlas_.height}; }
+    // The atlas as a texture, kept up to date by syncTexture (the UI renderer installs it);
+    // nullptr when nothing draws (headless runs without a renderer).
     std::shared_ptr<Texture> atlasTexture;
     uint64_t atlasTextureVersion = 0;
+    static inline void (*syncTexture)(Font& font) = nullptr;
 
 private:
     Font() = default;

@@ -3,9 +3,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentLookup.h"
 #include "engine/ui/RectTransform.h"
 
-namespace engine {
+namespace engine::UI {
 
 void Graphic::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
@@ -15,15 +16,15 @@ void Graphic::Fields(FieldVisitor& v) {
 
 RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
 
-Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const { return ui_lookup::GetInParent<Canvas>(gameObject()); }
 
 void Graphic::PopulateMesh(UiMeshBuilder& builder) {
     RectTransform* rt = rectTransform();
     if (!rt) return;
-    builder.SetTexture(nullptr);
+    builder.SetPlainColor();
     builder.AddQuad(rt->rect(), {0, 0, 1, 1}, color * tint);
 }
 
 bool Graphic::IsRaycastLocationValid(Vector2) { return true; }
 
-}  // namespace engine
+}  // namespace engine::UI

@@ -7,9 +7,13 @@
 #include "engine/ui/UiMesh.h"
 
 namespace engine {
-
 class RectTransform;
 class Canvas;
+class UiSystem;
+}  // namespace engine
+
+namespace engine::UI {
+
 
 class Graphic : public Behaviour {
 public:
@@ -36,8 +40,8 @@ public:
     int depth() const { return depth_; }
 
 private:
-    friend class UiSystem;
+    friend class engine::UiSystem;
     int depth_ = -1;
 };
 
-}  // namespace engine
+}  // namespace engine::UI

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace engine {
+namespace engine::UI {
 
 void HorizontalScrollSnap::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
@@ -186,4 +186,4 @@ void HorizontalScrollSnap::LateUpdate() {
     }
 }
 
-}  // namespace engine
+}  // namespace engine::UI

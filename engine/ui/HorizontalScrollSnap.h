@@ -12,10 +12,13 @@
 #include <vector>
 
 namespace engine {
-
-class GameObject;
-class ScrollRect;
 class RectTransform;
+class GameObject;
+}  // namespace engine
+
+namespace engine::UI {
+
+class ScrollRect;
 
 class HorizontalScrollSnap : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
@@ -65,4 +68,4 @@ private:
     bool pendingStart_ = false;
 };
 
-}  // namespace engine
+}  // namespace engine::UI

@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSprites.h"
 
-namespace engine {
+namespace engine::UI {
 
 void Image::Fields(FieldVisitor& v) {
     Graphic::Fields(v);
@@ -40,7 +40,7 @@ void Image::PopulateMesh(UiMeshBuilder& builder) {
     Color c = color * tint;
     const auto& s = activeSprite();
     if (!s) {
-        builder.SetTexture(nullptr);
+        builder.SetPlainColor();
         if (type == Type::Filled) {
             float t = Mathf::Clamp01(fillAmount);
             if (fillMethod == FillMethod::Horizontal) {
@@ -76,4 +76,4 @@ void RawImage::PopulateMesh(UiMeshBuilder& builder) {
     builder.AddQuad(rt->rect(), {uvRect.xMin(), uvRect.yMin(), uvRect.xMax(), uvRect.yMax()}, color * tint);
 }
 
-}  // namespace engine
+}  // namespace engine::UI

@@ -7,9 +7,12 @@
 #include <memory>
 
 namespace engine {
-
 class Sprite;
 class Texture;
+}  // namespace engine
+
+namespace engine::UI {
+
 
 class Image : public Graphic {
 public:
@@ -51,4 +54,4 @@ public:
     void PopulateMesh(UiMeshBuilder& builder) override;
 };
 
-}  // namespace engine
+}  // namespace engine::UI

@@ -3,13 +3,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/ComponentLookup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace engine {
+namespace engine::UI {
 
 Vector2 AlignmentFactors(TextAnchor anchor) {
     int i = static_cast<int>(anchor);
@@ -39,7 +40,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
         if (!child->activeSelf()) continue;
         auto* rt = RectTransform::Of(child);
         if (!rt) continue;
-        auto* element = child->GetComponent<LayoutElement>();
+        auto* element = ui_lookup::Get<LayoutElement>(child);
         if (element && element->enabled() && element->ignoreLayout) continue;
         out.push_back(rt);
     }
@@ -61,14 +62,14 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float positi
 Vector2 PreferredSizeOf(RectTransform* element) {
     Vector2 size = element->rect().size();
     GameObject* go = element->gameObject();
-    if (auto* group = go->GetComponent<LayoutGroup>(); group && group->enabled()) {
+    if (auto* group = ui_lookup::Get<LayoutGroup>(go); group && group->enabled()) {
         size = group->PreferredSize();
-    } else if (auto* graphic = go->GetComponent<Graphic>(); graphic && graphic->enabled()) {
+    } else if (auto* graphic = ui_lookup::Get<Graphic>(go); graphic && graphic->enabled()) {
         Vector2 g = graphic->PreferredSize();
         if (g.x >= 0) size.x = g.x;
         if (g.y >= 0) size.y = g.y;
     }
-    if (auto* e = go->GetComponent<LayoutElement>(); e && e->enabled()) {
+    if (auto* e = ui_lookup::Get<LayoutElement>(go); e && e->enabled()) {
         if (e->preferredWidth >= 0) size.x = e->preferredWidth;
         if (e->preferredHeight >= 0) size.y = e->preferredHeight;
     }
@@ -248,4 +249,4 @@ void ContentSizeFitter::SetLayout() {
     if (verticalFit == FitMode::PreferredSize) rt->SetSizeWithCurrentAnchors(RectAxis::Vertical, preferred.y);
 }
 
-}  // namespace engine
+}  // namespace engine::UI

@@ -10,8 +10,11 @@
 #include <vector>
 
 namespace engine {
-
 class RectTransform;
+}  // namespace engine
+
+namespace engine::UI {
+
 
 // Left, right, top, bottom insets in canvas units.
 struct RectOffset {
@@ -134,4 +137,4 @@ public:
 // Clips the graphics below it to its rectangle (drawing and pointer hits), e.g. a scroll viewport.
 class RectMask2D : public Behaviour {};
 
-}  // namespace engine
+}  // namespace engine::UI

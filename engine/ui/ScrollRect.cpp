@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace engine {
+namespace engine::UI {
 
 namespace {
 // Pull beyond an edge shrinks with the distance, like a rubber band.
@@ -208,4 +208,4 @@ void ScrollRect::SetNormalizedPosition(Vector2 position) {
     velocity = {0, 0};
 }
 
-}  // namespace engine
+}  // namespace engine::UI

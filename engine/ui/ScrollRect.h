@@ -7,8 +7,11 @@
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
-
 class RectTransform;
+}  // namespace engine
+
+namespace engine::UI {
+
 
 class ScrollRect : public Behaviour,
                    public IInitializePotentialDragHandler,
@@ -66,4 +69,4 @@ private:
     Vector2 previousPosition_{0};
 };
 
-}  // namespace engine
+}  // namespace engine::UI

@@ -6,7 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 
-namespace engine {
+namespace engine::UI {
 
 void Selectable::Awake() {
     if (targetGraphic == nullptr) targetGraphic = GetComponent<Graphic>();
@@ -104,4 +104,4 @@ void Button::Press() {
     onClick.Invoke();
 }
 
-}  // namespace engine
+}  // namespace engine::UI

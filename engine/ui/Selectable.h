@@ -11,9 +11,12 @@
 #include <memory>
 
 namespace engine {
+class Sprite;
+}  // namespace engine
+
+namespace engine::UI {
 
 class Graphic;
-class Sprite;
 
 enum class Transition { None = 0, ColorTint = 1, SpriteSwap = 2 };
 
@@ -93,4 +96,4 @@ public:
     void Press();
 };
 
-}  // namespace engine
+}  // namespace engine::UI

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace engine {
+namespace engine::UI {
 
 void Slider::Fields(FieldVisitor& v) {
     Selectable::Fields(v);
@@ -94,4 +94,4 @@ void Slider::OnDrag(PointerEventData& e) {
 
 void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
 
-}  // namespace engine
+}  // namespace engine::UI

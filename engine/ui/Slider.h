@@ -5,8 +5,11 @@
 #include "engine/ui/Selectable.h"
 
 namespace engine {
-
 class RectTransform;
+}  // namespace engine
+
+namespace engine::UI {
+
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
@@ -40,4 +43,4 @@ private:
     float value_ = 0.0f;
 };
 
-}  // namespace engine
+}  // namespace engine::UI

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace engine {
+namespace engine::UI {
 
 namespace {
 // Decodes UTF-8; malformed bytes become U+FFFD.
@@ -250,10 +250,29 @@ void Text::PopulateMesh(UiMeshBuilder& builder) {
     RectTransform* rt = rectTransform();
     Font* f = ResolvedFont();
     if (!rt || !f) return;
-    auto glyphs = Layout(rt->rect().width, horizontalOverflow == HorizontalWrapMode::Wrap);
-    builder.SetTexture(f->atlasTexture, true);
+    Rect r = rt->rect();
+    float pixelScale = PixelScale();
+    LayoutCache& k = cache_;
+    if (!k.valid || k.text != text || k.font != f || k.fontSize != fontSize || k.pixelScale != pixelScale ||
+        k.lineSpacing != lineSpacing || !(k.rect == r) || k.alignment != alignment || k.richText != richText ||
+        k.horizontal != horizontalOverflow || k.vertical != verticalOverflow) {
+        k.glyphs = Layout(r.width, horizontalOverflow == HorizontalWrapMode::Wrap);
+        k.valid = true;
+        k.text = text;
+        k.font = f;
+        k.fontSize = fontSize;
+        k.pixelScale = pixelScale;
+        k.lineSpacing = lineSpacing;
+        k.rect = r;
+        k.alignment = alignment;
+        k.richText = richText;
+        k.horizontal = horizontalOverflow;
+        k.vertical = verticalOverflow;
+    }
+    if (Font::syncTexture) Font::syncTexture(*f);
+    builder.SetTexture(f->atlasTexture, true, f->whiteTexel());
     Color c = color * tint;
-    for (const auto& g : glyphs) builder.AddQuad(g.quad, g.uv, c);
+    for (const auto& g : k.glyphs) builder.AddQuad(g.quad, g.uv, c);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -281,4 +300,4 @@ void LocalizedText::OnLocalize() {
     if (Text* label = GetComponent<Text>()) label->text = Localization::GetTranslation(term);
 }
 
-}  // namespace engine
+}  // namespace engine::UI

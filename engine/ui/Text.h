@@ -12,8 +12,11 @@
 #include <vector>
 
 namespace engine {
-
 class Font;
+}  // namespace engine
+
+namespace engine::UI {
+
 
 class Text : public Graphic {
 public:
@@ -58,6 +61,21 @@ public:
 private:
     Font* ResolvedFont();
     float PixelScale() const;
+
+    // The last layout drawn, reused while nothing that shapes it changed.
+    struct LayoutCache {
+        bool valid = false;
+        std::string text;
+        const Font* font = nullptr;
+        int fontSize = 0;
+        float pixelScale = 0, lineSpacing = 0;
+        Rect rect;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool richText = true;
+        HorizontalWrapMode horizontal = HorizontalWrapMode::Wrap;
+        VerticalWrapMode vertical = VerticalWrapMode::Truncate;
+        std::vector<PlacedGlyph> glyphs;
+    } cache_;
 };
 
 class LocalizedText : public Behaviour {
@@ -74,4 +92,4 @@ public:
     void OnLocalize();
 };
 
-}  // namespace engine
+}  // namespace engine::UI

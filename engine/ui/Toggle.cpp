@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace engine {
+namespace engine::UI {
 
 void Toggle::Awake() {
     Selectable::Awake();
@@ -63,7 +63,12 @@ void Toggle::Set(bool value, bool notify) {
 }
 
 void Toggle::ShowGraphic() {
-    if (Graphic* g = graphic.get()) g->SetEnabled(isOn_);
+    if (Graphic* g = graphic.get(); g && g->enabled() != isOn_) g->SetEnabled(isOn_);
+}
+
+void Toggle::LateUpdate() {
+    Selectable::LateUpdate();
+    ShowGraphic();
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
@@ -109,4 +114,4 @@ std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     return out;
 }
 
-}  // namespace engine
+}  // namespace engine::UI

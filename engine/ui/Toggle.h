@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace engine {
+namespace engine::UI {
 
 class ToggleGroup;
 
@@ -26,6 +26,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Keeps the check graphic in step (also when the graphic was set after the toggle woke).
+    void LateUpdate() override;
     void OnPointerClick(PointerEventData& eventData) override;
     void Fields(FieldVisitor& v) override;
 
@@ -56,4 +58,4 @@ private:
     std::vector<Toggle*> toggles_;
 };
 
-}  // namespace engine
+}  // namespace engine::UI

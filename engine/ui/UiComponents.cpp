@@ -17,6 +17,7 @@
 namespace engine {
 
 void RegisterUiComponents() {
+    using namespace UI;
     ComponentRegistry::Register<RectTransform>();
     ComponentRegistry::Register<Canvas>();
     ComponentRegistry::Register<CanvasScaler>();

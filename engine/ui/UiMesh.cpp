@@ -5,15 +5,26 @@
 
 namespace engine {
 
-void UiMeshBuilder::SetTexture(std::shared_ptr<Texture> texture, bool alphaOnly) {
+void UiMeshBuilder::SetTexture(std::shared_ptr<Texture> texture, bool alphaOnly, std::optional<Vector2> whiteTexel) {
     texture_ = std::move(texture);
     alphaOnly_ = alphaOnly;
+    whiteTexel_ = texture_ ? whiteTexel : std::nullopt;
+    plain_ = false;
+}
+
+void UiMeshBuilder::SetPlainColor() {
+    plain_ = true;
+    if (!whiteTexel_) {
+        texture_ = nullptr;
+        alphaOnly_ = false;
+    }
 }
 
 void UiMeshBuilder::AddQuad(const Rect& rect, Vector4 uv, Color color) {
     if (rect.width == 0 || rect.height == 0) return;
     color.a *= alpha;
     if (color.a <= 0.0f) return;
+    if (plain_ && whiteTexel_) uv = {whiteTexel_->x, whiteTexel_->y, whiteTexel_->x, whiteTexel_->y};
 
     Vector2 p[4];
     Vector2 t[4] = {{uv.x, uv.y}, {uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}};

@@ -53,7 +53,11 @@ public:
     // Whether localToScreen is a plain scale and offset (then clipping is exact).
     bool axisAligned = true;
 
-    void SetTexture(std::shared_ptr<Texture> texture, bool alphaOnly = false);
+    // `whiteTexel`: the UV of an opaque white texel of the texture, if it has one (glyph atlases).
+    void SetTexture(std::shared_ptr<Texture> texture, bool alphaOnly = false,
+                    std::optional<Vector2> whiteTexel = std::nullopt);
+    // Plain colour: stays in the current batch when its texture has a white texel.
+    void SetPlainColor();
     // A quad over `rect` (element space) with texture coordinates uMin, vMin, uMax, vMax.
     void AddQuad(const Rect& rect, Vector4 uv, Color color);
     UiMesh& mesh() { return mesh_; }
@@ -62,6 +66,8 @@ private:
     UiMesh& mesh_;
     std::shared_ptr<Texture> texture_;
     bool alphaOnly_ = false;
+    std::optional<Vector2> whiteTexel_;
+    bool plain_ = false;
 };
 
 }  // namespace engine

@@ -1,29 +1,13 @@
-// The screen source of the UI (see UiScreen.h).
+// The screen as the UI sees it.
 #include "engine/ui/UiScreen.h"
+
+#include "engine/platform/Screen.h"
 
 namespace engine {
 
-namespace {
-std::function<ScreenMetrics()>& source() {
-    static std::function<ScreenMetrics()> s;
-    return s;
-}
-}  // namespace
-
 ScreenMetrics UiScreen::Get() {
-    if (source()) return source()();
-    return ScreenMetrics{};
-}
-
-void UiScreen::SetSource(std::function<ScreenMetrics()> s) { source() = std::move(s); }
-
-void UiScreen::SetFixed(int width, int height, float dpi) {
-    SetFixed(width, height, Rect{0, 0, static_cast<float>(width), static_cast<float>(height)}, dpi);
-}
-
-void UiScreen::SetFixed(int width, int height, Rect safeArea, float dpi) {
-    ScreenMetrics m{width, height, safeArea, dpi};
-    source() = [m] { return m; };
+    float dpi = Screen::dpi();
+    return {Screen::width(), Screen::height(), Screen::safeArea(), dpi > 0 ? dpi : 96.0f};
 }
 
 }  // namespace engine

@@ -15,6 +15,11 @@
 
 namespace engine {
 
+using UI::ContentSizeFitter;
+using UI::Graphic;
+using UI::LayoutGroup;
+using UI::RectMask2D;
+
 namespace {
 UiSystem* current = nullptr;
 
@@ -462,12 +467,17 @@ void UiSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) {
 // ---------------------------------------------------------------------------------------------
 void UiSystem::BuildDrawLists() {
     ValidateNodes();
-    for (auto& list : drawLists_) list.mesh.Clear();
+    // One builder per canvas, kept across its elements so consecutive quads can share a batch.
+    std::vector<UiMeshBuilder> builders;
+    builders.reserve(drawLists_.size());
+    for (auto& list : drawLists_) {
+        list.mesh.Clear();
+        builders.emplace_back(list.mesh);
+    }
     for (const Node& n : nodes_) {
         Graphic* g = n.graphic;
         if (!g || !n.rect || g->depth() < 0 || !g->isActiveAndEnabled()) continue;
-        CanvasDrawList& list = drawLists_[n.drawList];
-        UiMeshBuilder builder(list.mesh);
+        UiMeshBuilder& builder = builders[n.drawList];
         // Overlay world space is screen pixels.
         builder.localToScreen = n.gameObject->transform()->localToWorldMatrix();
         const Matrix4x4& m = builder.localToScreen;
@@ -479,6 +489,7 @@ void UiSystem::BuildDrawLists() {
 }
 
 void UiSystem::OnRender() {
+    if (!buildAtRender) return;
     BuildDrawLists();
     if (submit) submit(drawLists_);
 }

@@ -23,6 +23,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/EventData.h"
+#include "engine/ui/InputPointerSource.h"
 #include "engine/ui/PointerSource.h"
 #include "engine/ui/UiMesh.h"
 
@@ -35,11 +36,13 @@
 namespace engine {
 
 class Canvas;
-class Graphic;
 class GameObject;
 class RectTransform;
+namespace UI {
+class Graphic;
 class LayoutGroup;
 class ContentSizeFitter;
+}  // namespace UI
 
 // One canvas's drawing for a frame.
 struct CanvasDrawList {
@@ -59,7 +62,8 @@ public:
     static UiSystem* Current();
 
     // --- pointers ---
-    // The source read at each frame start (not owned); nullptr reads no pointers.
+    // The source read at each frame start (not owned); the engine Input unless set, nullptr
+    // reads no pointers.
     void SetPointerSource(PointerSource* source) { source_ = source; }
     PointerSource* pointerSource() const { return source_; }
     // Movement (screen pixels) before a press turns into a drag. Scaled from 10 px at 160 dpi.
@@ -93,8 +97,10 @@ public:
     void BuildDrawLists();
     // The meshes of the last render, in drawing order (lowest sort key first).
     const std::vector<CanvasDrawList>& drawLists() const { return drawLists_; }
-    // Called at render with the meshes (the renderer installs it); none draws nothing.
+    // Called at render with the meshes; none draws nothing.
     std::function<void(const std::vector<CanvasDrawList>&)> submit;
+    // Off while a UiRenderer builds the meshes itself when the renderer collects its overlays.
+    bool buildAtRender = true;
     // Number of layout passes so far.
     int64_t layoutPasses() const { return layoutPasses_; }
 
@@ -107,9 +113,9 @@ private:
     struct Node {
         GameObject* gameObject = nullptr;
         RectTransform* rect = nullptr;
-        Graphic* graphic = nullptr;
-        LayoutGroup* group = nullptr;
-        ContentSizeFitter* fitter = nullptr;
+        UI::Graphic* graphic = nullptr;
+        UI::LayoutGroup* group = nullptr;
+        UI::ContentSizeFitter* fitter = nullptr;
         bool mask = false;
         int parent = -1;
         int drawList = 0;
@@ -137,7 +143,8 @@ private:
     const Node* WidenedHit(Vector2 screen) const;
 
     Engine& engine_;
-    PointerSource* source_ = nullptr;
+    InputPointerSource inputSource_;
+    PointerSource* source_ = &inputSource_;
     std::vector<PointerSample> samples_;
     std::map<int, PointerState> pointers_;
     PrimaryPointer primary_;

@@ -5,7 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
-namespace engine {
+namespace engine::UI {
 
 namespace {
 Vector2 LocalPoint(const Behaviour& b, Vector2 screen) {
@@ -106,4 +106,4 @@ void DragArea::OnDisable() {
     if (value_ != Vector2(0)) Output({0, 0});
 }
 
-}  // namespace engine
+}  // namespace engine::UI

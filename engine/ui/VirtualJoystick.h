@@ -9,8 +9,11 @@
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
-
 class RectTransform;
+}  // namespace engine
+
+namespace engine::UI {
+
 
 class VirtualJoystick : public Behaviour, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
 public:
@@ -59,4 +62,4 @@ private:
     int pointerId_ = -2;
 };
 
-}  // namespace engine
+}  // namespace engine::UI

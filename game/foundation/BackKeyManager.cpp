@@ -3,12 +3,16 @@
 
 #include "game/foundation/BackKeySystem.h"
 
+#include "engine/input/Input.h"
+
 #include <algorithm>
 
 namespace Pellix::Util {
 
+bool BackKeyManager::BackKeyDown() { return engine::Input::GetKeyDown(engine::KeyCode::Escape); }
+
 void BackKeyManager::Update() {
-    if (backKeyDown && backKeyDown()) OnBack();
+    if (BackKeyDown()) OnBack();
 }
 
 void BackKeyManager::OnBack() {

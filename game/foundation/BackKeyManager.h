@@ -6,7 +6,6 @@
 
 #include "engine/core/Object.h"
 
-#include <functional>
 #include <vector>
 
 namespace Pellix::Util {
@@ -18,9 +17,8 @@ public:
     // In the order they registered.
     std::vector<engine::Ref<BackKeySystem>> backKeySystems;
 
-    // Whether the back key went down this frame. The program sets it from its input (Escape);
-    // unset, the key never reads as pressed.
-    static inline std::function<bool()> backKeyDown;
+    // Whether the device back key (Escape) went down this frame.
+    static bool BackKeyDown();
 
     void Update() override;
     // Calls OnBack on the last registered system; nothing when there is none.

@@ -8,7 +8,7 @@
 namespace Pellix::Util {
 
 void Quit::Update() {
-    if (BackKeyManager::backKeyDown && BackKeyManager::backKeyDown()) engine::Application::Quit();
+    if (BackKeyManager::BackKeyDown()) engine::Application::Quit();
 }
 
 }  // namespace Pellix::Util

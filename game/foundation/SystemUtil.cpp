@@ -6,11 +6,13 @@
 #include "game/foundation/Quit.h"
 #include "game/foundation/SafeArea.h"
 #include "game/foundation/SafeArea2.h"
+#include "game/foundation/SpriteStretch.h"
 #include "game/foundation/UnSafeArea.h"
 #include "game/foundation/UnSafeArea2.h"
 
 #include "engine/core/Document.h"
 #include "engine/core/Layers.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Pellix::Util {
@@ -23,7 +25,9 @@ bool SystemUtil::IsPointerOverLayers(uint32_t layerMask) {
     return ui->IsPointerOverLayers(ui->primaryPointer().position, layerMask);
 }
 
-bool SystemUtil::InternetReachable() { return networkReachable ? networkReachable() : true; }
+bool SystemUtil::InternetReachable() {
+    return engine::Platform::internetReachability() != engine::NetworkReachability::NotReachable;
+}
 
 void RegisterUtilComponents() {
     engine::ComponentRegistry::Register<BackKeyManager>();
@@ -33,6 +37,7 @@ void RegisterUtilComponents() {
     engine::ComponentRegistry::Register<UnSafeArea>();
     engine::ComponentRegistry::Register<SafeArea2>();
     engine::ComponentRegistry::Register<UnSafeArea2>();
+    engine::ComponentRegistry::Register<SpriteStretch>();
 }
 
 }  // namespace Pellix::Util

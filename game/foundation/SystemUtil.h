@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 namespace Pellix::Util {
 
@@ -16,10 +15,6 @@ public:
     static bool IsPointerOverLayers(uint32_t layerMask);
     // True unless the platform reports that the network is not reachable.
     static bool InternetReachable();
-
-    // Where reachability is read (the program sets it from the platform layer); unset reads as
-    // reachable.
-    static inline std::function<bool()> networkReachable;
 };
 
 // Makes BackKeyManager, BackKeySystem, Quit, the safe-area panels and SpriteStretch readable

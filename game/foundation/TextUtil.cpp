@@ -1,20 +1,10 @@
-// The clipboard operation.
+// The clipboard operation (the platform's clipboard: the system's with a window, else private).
 #include "game/foundation/TextUtil.h"
+
+#include "engine/platform/Platform.h"
 
 namespace Pellix::Util {
 
-namespace {
-std::string& privateClipboard() {
-    static std::string text;
-    return text;
-}
-}  // namespace
-
-void TextUtil::CopyToClipboard(const std::string& text) {
-    privateClipboard() = text;
-    if (clipboardWriter) clipboardWriter(text);
-}
-
-const std::string& TextUtil::LastCopiedText() { return privateClipboard(); }
+void TextUtil::CopyToClipboard(const std::string& text) { engine::Platform::SetClipboardText(text); }
 
 }  // namespace Pellix::Util

@@ -21,7 +21,7 @@ void UnSafeArea2::Refresh() {
     StartCoroutine(IApply(area));
 }
 
-void UnSafeArea2::ChangeLayoutPadding(engine::RectOffset padding) {
+void UnSafeArea2::ChangeLayoutPadding(engine::UI::RectOffset padding) {
     initLayoutPadding = padding;
     StopAllCoroutines();
     StartCoroutine(IApply(engine::UiScreen::Get().safeArea));
@@ -29,7 +29,7 @@ void UnSafeArea2::ChangeLayoutPadding(engine::RectOffset padding) {
 
 void UnSafeArea2::ApplyArea(engine::Rect area, engine::Vector2 screen) {
     engine::Vector4 m = Pellix::Util::UnsafeMargins(*this, area, screen);
-    if (engine::LayoutGroup* group = layoutGroup.get()) {
+    if (engine::UI::LayoutGroup* group = layoutGroup.get()) {
         // The panel reaches out by each margin, so each side's padding grows by it to keep the
         // children inside the safe area.
         group->padding.left = initLayoutPadding.left + static_cast<int>(m.x);

@@ -8,14 +8,14 @@
 
 class UnSafeArea2 : public Pellix::Util::SafeAreaBase {
 public:
-    engine::Ref<engine::LayoutGroup> layoutGroup;
+    engine::Ref<engine::UI::LayoutGroup> layoutGroup;
     // The group's own padding before the margins are added.
-    engine::RectOffset initLayoutPadding;
+    engine::UI::RectOffset initLayoutPadding;
 
     void Fields(engine::FieldVisitor& v) override;
     void Refresh() override;
     // Replaces the base padding and applies again.
-    void ChangeLayoutPadding(engine::RectOffset padding);
+    void ChangeLayoutPadding(engine::UI::RectOffset padding);
 
 protected:
     void ApplyArea(engine::Rect area, engine::Vector2 screen) override;

@@ -2,6 +2,7 @@
 #include "game/touch/TouchDragBehaviour.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Pellix::Touch {
@@ -22,7 +23,10 @@ engine::Vector3 TouchDragBehaviour::PointerPosition() const {
     return ui ? engine::Vector3(ui->primaryPointer().position, 0.0f) : engine::Vector3(0);
 }
 
-engine::Vector3 TouchDragBehaviour::ToWorld(engine::Vector3 screen) { return screenToWorld ? screenToWorld(screen) : screen; }
+engine::Vector3 TouchDragBehaviour::ToWorld(engine::Vector3 screen) {
+    engine::Camera* camera = engine::Camera::main();
+    return camera ? camera->ScreenToWorldPoint(screen) : screen;
+}
 
 void TouchDragBehaviour::Update() {
     engine::UiSystem* ui = engine::UiSystem::Current();

@@ -1,6 +1,8 @@
 // TouchDragBehaviour: turns a drag of the primary pointer into three global events; the move
 // event carries the world-space pan offset from the press point (opposite to the finger's
 // movement, as for panning a view). The gate's isDrag tells whether the current drag counts.
+// Screen points become world points through the main camera (at the camera plane, as for an
+// orthographic view); without a main camera the offset is in screen pixels.
 #pragma once
 
 #include "game/touch/TouchController.h"
@@ -8,8 +10,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/math/Math.h"
-
-#include <functional>
 
 namespace Pellix::Touch {
 
@@ -22,10 +22,6 @@ public:
     engine::Ref<::TouchController> touchController;
     // The pointer's screen position at the press.
     engine::Vector3 downPosition{0};
-
-    // Screen point to world point through the main camera. The program sets it from the renderer;
-    // unset, screen and world coincide.
-    static inline std::function<engine::Vector3(engine::Vector3)> screenToWorld;
 
     void Update() override;
     void Fields(engine::FieldVisitor& v) override;

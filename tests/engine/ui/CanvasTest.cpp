@@ -34,7 +34,7 @@ TEST_F(CanvasTest, ScalerMatchesWidthHeightOrABlendAcrossScreens) {
 }
 
 TEST_F(CanvasTest, RootCanvasCoversTheScreenInReferenceUnits) {
-    engine::UiScreen::SetFixed(2400, 1080);
+    SetScreen(2400, 1080);
     auto* canvas = MakeCanvas();
     auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
     scaler->uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
@@ -44,7 +44,7 @@ TEST_F(CanvasTest, RootCanvasCoversTheScreenInReferenceUnits) {
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
     EXPECT_EQ(canvas->size(), Vector2(2400, 1080));
     // A 4:3 screen: same height in units, narrower.
-    engine::UiScreen::SetFixed(1024, 768);
+    SetScreen(1024, 768);
     Step();
     EXPECT_NEAR(canvas->size().y, 1080.0f, 1e-3f);
     EXPECT_NEAR(canvas->size().x, 1024.0f * 1080.0f / 768.0f, 1e-2f);

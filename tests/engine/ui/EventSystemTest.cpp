@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using engine::Image;
+using engine::UI::Image;
 using engine::Vector2;
 
 namespace {
@@ -75,7 +75,7 @@ TEST_F(EventSystemTest, HitsComeTopmostFirstAcrossCanvasesAndSiblings) {
 TEST_F(EventSystemTest, NonTargetsHiddenObjectsBlockingGroupsAndMasksAreNotHit) {
     auto* canvas = MakeCanvas();
     auto* viewport = Box("Viewport", canvas->transform(), {100, 100});
-    viewport->gameObject()->AddComponent<engine::RectMask2D>();
+    viewport->gameObject()->AddComponent<engine::UI::RectMask2D>();
     viewport->raycastTarget = false;
     Box("Clipped", viewport->transform(), {400, 50});  // sticks out of the viewport sideways
     auto* quiet = Box("Quiet", canvas->transform(), {30, 30}, {-300, 0});

@@ -16,11 +16,11 @@ namespace {
 class ScrollTest : public test::UiTest {
 protected:
     // A 600 x 300 view in the middle of the screen with content `contentWidth` wide.
-    engine::ScrollRect* MakeScrollView(float contentWidth) {
+    engine::UI::ScrollRect* MakeScrollView(float contentWidth) {
         auto* canvas = MakeCanvas();
-        auto* view = MakeElement<engine::Image>("View", canvas->transform(), {600, 300});
-        view->gameObject()->AddComponent<engine::RectMask2D>();
-        auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
+        auto* view = MakeElement<engine::UI::Image>("View", canvas->transform(), {600, 300});
+        view->gameObject()->AddComponent<engine::UI::RectMask2D>();
+        auto* scroll = view->gameObject()->AddComponent<engine::UI::ScrollRect>();
         scroll->vertical = false;
         auto* content = MakeElement("Content", view->transform(), {contentWidth, 0});
         content->anchorMin = {0, 0};
@@ -57,7 +57,7 @@ TEST_F(ScrollTest, ElasticEdgeSpringsBackAndClampedEdgeNeverPasses) {
     Step(60);
     EXPECT_NEAR(scroll->content->anchoredPosition.x, 0.0f, 1.0f);
 
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+    scroll->movementType = engine::UI::ScrollRect::MovementType::Clamped;
     Drag({500, 360}, {800, 360}, 6);
     EXPECT_LE(scroll->content->anchoredPosition.x, 0.001f);
 }
@@ -78,12 +78,12 @@ TEST_F(ScrollTest, GridContentSizesItselfAndLaysCellsOutInRows) {
     content->anchorMin = {0, 1};
     content->anchorMax = {1, 1};
     content->pivot = {0.5f, 1};
-    auto* grid = content->gameObject()->AddComponent<engine::GridLayoutGroup>();
+    auto* grid = content->gameObject()->AddComponent<engine::UI::GridLayoutGroup>();
     grid->cellSize = {100, 80};
     grid->spacing = {10, 10};
     grid->padding = {20, 20, 10, 10};
-    auto* fitter = content->gameObject()->AddComponent<engine::ContentSizeFitter>();
-    fitter->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+    auto* fitter = content->gameObject()->AddComponent<engine::UI::ContentSizeFitter>();
+    fitter->verticalFit = engine::UI::ContentSizeFitter::FitMode::PreferredSize;
     std::vector<engine::RectTransform*> cells;
     for (int i = 0; i < 11; ++i) cells.push_back(MakeElement<engine::RectTransform>("Cell", content->transform(), {1, 1}));
     Step();
@@ -101,12 +101,12 @@ TEST_F(ScrollTest, GridContentSizesItselfAndLaysCellsOutInRows) {
 TEST_F(ScrollTest, HorizontalLayoutPlacesChildrenWithPaddingAndSpacing) {
     auto* canvas = MakeCanvas();
     auto* row = MakeElement("Row", canvas->transform(), {500, 100});
-    auto* group = row->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+    auto* group = row->gameObject()->AddComponent<engine::UI::HorizontalLayoutGroup>();
     group->padding = {10, 10, 5, 5};
     group->spacing = 20;
     group->childForceExpandWidth = false;
     group->childForceExpandHeight = false;
-    group->childAlignment = engine::TextAnchor::MiddleLeft;
+    group->childAlignment = engine::UI::TextAnchor::MiddleLeft;
     auto* a = MakeElement("A", row->transform(), {100, 50});
     auto* b = MakeElement("B", row->transform(), {60, 90});
     Step();
@@ -121,15 +121,15 @@ protected:
     void SetUp() override {
         ScrollTest::SetUp();
         scroll = MakeScrollView(0);
-        snap = scroll->gameObject()->AddComponent<engine::HorizontalScrollSnap>();
+        snap = scroll->gameObject()->AddComponent<engine::UI::HorizontalScrollSnap>();
         snap->SetEnabled(false);
         for (int i = 0; i < 5; ++i) MakeElement("Page" + std::to_string(i), scroll->content->transform(), {100, 100});
         snap->OnSelectionChangeEndEvent.AddListener([this](int page) { settled.push_back(page); });
     }
     // The page whose centre is at the view's centre, from laid-out positions.
     float ContentX() const { return scroll->content->anchoredPosition.x; }
-    engine::ScrollRect* scroll = nullptr;
-    engine::HorizontalScrollSnap* snap = nullptr;
+    engine::UI::ScrollRect* scroll = nullptr;
+    engine::UI::HorizontalScrollSnap* snap = nullptr;
     std::vector<int> settled;
 };
 

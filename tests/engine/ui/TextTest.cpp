@@ -5,7 +5,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 
-using engine::Text;
+using engine::UI::Text;
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST_F(TextTest, LaysOutHangulAndLatinAlignedAndScaled) {
     auto* label = MakeElement<Text>("Label", canvas->transform(), {400, 100});
     label->fontSize = 20;
     label->text = "안녕 Robot";
-    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->alignment = engine::UI::TextAnchor::MiddleCenter;
     auto glyphs = label->Layout(400, true);
     ASSERT_EQ(glyphs.size(), 7u);  // the space draws nothing
     float left = glyphs.front().quad.xMin(), right = glyphs.back().quad.xMax();
@@ -63,7 +63,7 @@ TEST_F(TextTest, LocalizedTextFollowsTheLanguage) {
     engine::Localization::SetCurrentLanguage("English");
     auto* canvas = MakeCanvas();
     auto* label = MakeElement<Text>("Label", canvas->transform(), {200, 50});
-    auto* localized = label->gameObject()->AddComponent<engine::LocalizedText>();
+    auto* localized = label->gameObject()->AddComponent<engine::UI::LocalizedText>();
     localized->SetTerm("Ok");
     EXPECT_EQ(label->text, "OK");
     engine::Localization::SetCurrentLanguage("Korean");

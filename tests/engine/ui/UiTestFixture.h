@@ -1,9 +1,10 @@
-// A headless engine with a UI system, a fixed 1280 x 720 screen and scripted pointers, plus small
+// A headless engine with a UI system, a 1280 x 720 screen at 160 dpi and scripted pointers, plus small
 // builders for canvases and elements. Shared by the UI tests and the game's touch tests.
 #pragma once
 
 #include "support/TestEngine.h"
 
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiScreen.h"
@@ -16,7 +17,8 @@ namespace test {
 class UiTest : public EngineTest {
 protected:
     void SetUp() override {
-        engine::UiScreen::SetFixed(1280, 720);
+        SetScreen(1280, 720);
+        engine::Screen::SetDpi(160.0f);
         EngineTest::SetUp();
         ui = std::make_unique<engine::UiSystem>(engine());
         ui->SetPointerSource(&pointers);
@@ -25,7 +27,14 @@ protected:
         engine_->Shutdown();
         ui.reset();
         EngineTest::TearDown();
-        engine::UiScreen::SetSource({});
+        SetScreen(1280, 720);
+        engine::Screen::SetDpi(96.0f);
+    }
+
+    // The screen size and its safe area (the whole screen when none is given).
+    static void SetScreen(int width, int height, std::optional<engine::Rect> safeArea = std::nullopt) {
+        engine::Screen::SetSize(width, height);
+        engine::Screen::SetSafeAreaOverride(safeArea);
     }
 
     engine::Canvas* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {

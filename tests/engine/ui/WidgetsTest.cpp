@@ -15,7 +15,7 @@ using engine::Vector2;
 namespace {
 
 // A button that also notes the pointer hooks it extends.
-class NotingButton : public engine::Button {
+class NotingButton : public engine::UI::Button {
 public:
     std::vector<std::string>* events = nullptr;
     void OnPointerDown(engine::PointerEventData& e) override {
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(WidgetsTest, ButtonClickSequenceAndTouchLeavesNoRollover) {
     auto* canvas = MakeCanvas();
-    auto* image = MakeElement<engine::Image>("Play", canvas->transform(), {200, 120});
+    auto* image = MakeElement<engine::UI::Image>("Play", canvas->transform(), {200, 120});
     auto* button = image->gameObject()->AddComponent<NotingButton>();
     button->events = &events;
     button->onClick.AddListener([&] { events.push_back("click"); });
@@ -51,13 +51,13 @@ TEST_F(WidgetsTest, ButtonClickSequenceAndTouchLeavesNoRollover) {
 
     pointers.Press(0, {640, 360});
     Step();
-    EXPECT_EQ(button->currentSelectionState(), engine::SelectionState::Pressed);
+    EXPECT_EQ(button->currentSelectionState(), engine::UI::SelectionState::Pressed);
     EXPECT_EQ(image->tint, button->colors.pressedColor);
     pointers.Release(0);
     Step();
     EXPECT_EQ(events, (std::vector<std::string>{"enter", "down", "up", "click", "exit"}));
     // After a touch the button is back to normal: no rollover highlight remains.
-    EXPECT_EQ(button->currentSelectionState(), engine::SelectionState::Normal);
+    EXPECT_EQ(button->currentSelectionState(), engine::UI::SelectionState::Normal);
     EXPECT_EQ(image->tint, button->colors.normalColor);
 
     // A touch that slides onto the button after pressing elsewhere enters it without highlighting.
@@ -65,19 +65,19 @@ TEST_F(WidgetsTest, ButtonClickSequenceAndTouchLeavesNoRollover) {
     Step();
     pointers.MoveTo(0, {640, 360});
     Step();
-    EXPECT_EQ(button->currentSelectionState(), engine::SelectionState::Normal);
+    EXPECT_EQ(button->currentSelectionState(), engine::UI::SelectionState::Normal);
     pointers.Release(0);
     Step();
     // A hovering mouse does highlight.
     pointers.Hover({640, 360});
     Step();
-    EXPECT_EQ(button->currentSelectionState(), engine::SelectionState::Highlighted);
+    EXPECT_EQ(button->currentSelectionState(), engine::UI::SelectionState::Highlighted);
 }
 
 TEST_F(WidgetsTest, ButtonListenersComeAndGoAndANonInteractableButtonIgnoresTaps) {
     auto* canvas = MakeCanvas();
-    auto* button = MakeElement<engine::Image>("B", canvas->transform(), {200, 120})
-                       ->gameObject()->AddComponent<engine::Button>();
+    auto* button = MakeElement<engine::UI::Image>("B", canvas->transform(), {200, 120})
+                       ->gameObject()->AddComponent<engine::UI::Button>();
     int first = 0, second = 0;
     auto token = button->onClick.AddListener([&] { ++first; });
     button->onClick.AddListener([&] { ++second; });
@@ -96,17 +96,17 @@ TEST_F(WidgetsTest, ButtonListenersComeAndGoAndANonInteractableButtonIgnoresTaps
     Tap({640, 360});
     EXPECT_EQ(first, 1);
     Step();
-    EXPECT_EQ(button->currentSelectionState(), engine::SelectionState::Disabled);
+    EXPECT_EQ(button->currentSelectionState(), engine::UI::SelectionState::Disabled);
 }
 
 TEST_F(WidgetsTest, ToggleGroupKeepsExactlyOneOn) {
     auto* canvas = MakeCanvas();
-    auto* group = canvas->gameObject()->AddComponent<engine::ToggleGroup>();
-    std::vector<engine::Toggle*> toggles;
+    auto* group = canvas->gameObject()->AddComponent<engine::UI::ToggleGroup>();
+    std::vector<engine::UI::Toggle*> toggles;
     for (int i = 0; i < 3; ++i) {
-        auto* t = MakeElement<engine::Image>("T" + std::to_string(i), canvas->transform(), {100, 100},
+        auto* t = MakeElement<engine::UI::Image>("T" + std::to_string(i), canvas->transform(), {100, 100},
                                              {-200.0f + 200.0f * i, 0})
-                      ->gameObject()->AddComponent<engine::Toggle>();
+                      ->gameObject()->AddComponent<engine::UI::Toggle>();
         t->group = group;
         toggles.push_back(t);
     }
@@ -129,8 +129,8 @@ TEST_F(WidgetsTest, ToggleGroupKeepsExactlyOneOn) {
 
 TEST_F(WidgetsTest, SliderFollowsThePointerAndMovesItsFill) {
     auto* canvas = MakeCanvas();
-    auto* track = MakeElement<engine::Image>("Slider", canvas->transform(), {400, 40});
-    auto* slider = track->gameObject()->AddComponent<engine::Slider>();
+    auto* track = MakeElement<engine::UI::Image>("Slider", canvas->transform(), {400, 40});
+    auto* slider = track->gameObject()->AddComponent<engine::UI::Slider>();
     auto* fill = MakeElement("Fill", track->transform(), {0, 0});
     slider->fillRect = fill;
     slider->minValue = 0;
@@ -157,8 +157,8 @@ TEST_F(WidgetsTest, SliderFollowsThePointerAndMovesItsFill) {
 
 TEST_F(WidgetsTest, JoystickOutputsTheClampedOffsetWhileTouchedAndZeroOnRelease) {
     auto* canvas = MakeCanvas();
-    auto* stick = MakeElement<engine::Image>("Joystick", canvas->transform(), {200, 200})
-                      ->gameObject()->AddComponent<engine::VirtualJoystick>();
+    auto* stick = MakeElement<engine::UI::Image>("Joystick", canvas->transform(), {200, 200})
+                      ->gameObject()->AddComponent<engine::UI::VirtualJoystick>();
     auto* handle = MakeElement("Handle", stick->transform(), {80, 80});
     stick->handle = handle;
     stick->movementRange = 100;
@@ -184,8 +184,8 @@ TEST_F(WidgetsTest, JoystickOutputsTheClampedOffsetWhileTouchedAndZeroOnRelease)
 
 TEST_F(WidgetsTest, DragAreaOutputsTheOffsetFromThePress) {
     auto* canvas = MakeCanvas();
-    auto* area = MakeElement<engine::Image>("Look", canvas->transform(), {600, 600})
-                     ->gameObject()->AddComponent<engine::DragArea>();
+    auto* area = MakeElement<engine::UI::Image>("Look", canvas->transform(), {600, 600})
+                     ->gameObject()->AddComponent<engine::UI::DragArea>();
     area->magnitudeMultiplier = 0.5f;
     Step();
     pointers.Press(0, {600, 300});

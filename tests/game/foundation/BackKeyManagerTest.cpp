@@ -5,6 +5,8 @@
 #include "game/foundation/BackKeySystem.h"
 #include "game/foundation/Quit.h"
 
+#include "engine/input/ScriptedInput.h"
+
 #include <string>
 #include <vector>
 
@@ -17,12 +19,11 @@ class BackKeyTest : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        BackKeyManager::backKeyDown = [this] { return pressBack; };
+        engine().pollInput = [this] { input.BeginFrame(); };
         engine::GameObject::Create("Managers")->AddComponent<BackKeyManager>();
     }
     void TearDown() override {
         BackKeySystem::SetLock(false);
-        BackKeyManager::backKeyDown = {};
         EngineTest::TearDown();
     }
     BackKeySystem* Panel(const std::string& name) {
@@ -34,12 +35,15 @@ protected:
         });
         return system;
     }
+    // The device back key arrives as Escape.
     void PressBack() {
-        pressBack = true;
+        keys.KeyDown(engine::KeyCode::Escape);
         Step();
-        pressBack = false;
+        keys.KeyUp(engine::KeyCode::Escape);
+        Step();
     }
-    bool pressBack = false;
+    engine::InputSystem input;
+    engine::ScriptedInput keys{input};
     std::vector<std::string> answered;
 };
 

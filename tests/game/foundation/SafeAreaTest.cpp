@@ -34,7 +34,7 @@ TEST_F(SafeAreaTest, FullScreenKeepsTheAnchorsAtTheCornersAndANotchMovesThem) {
     EXPECT_TRUE(full->isApply);
 
     // A landscape phone with a 100 px notch on the left and a 40 px bar at the bottom.
-    engine::UiScreen::SetFixed(2000, 1000, Rect{100, 40, 1800, 960});
+    SetScreen(2000, 1000, Rect{100, 40, 1800, 960});
     auto* notched = MakePanel<SafeArea2>();
     Step();
     EXPECT_FLOAT_EQ(Rt(notched)->anchorMin.x, 0.05f);
@@ -45,7 +45,7 @@ TEST_F(SafeAreaTest, FullScreenKeepsTheAnchorsAtTheCornersAndANotchMovesThem) {
 }
 
 TEST_F(SafeAreaTest, EdgesThatDoNotFollowStayAtTheScreenEdge) {
-    engine::UiScreen::SetFixed(2000, 1000, Rect{100, 40, 1800, 960});
+    SetScreen(2000, 1000, Rect{100, 40, 1800, 960});
     auto* panel = MakePanel<Pellix::Util::SafeArea>();
     panel->useBottom = false;
     panel->useRight = false;
@@ -61,7 +61,7 @@ TEST_F(SafeAreaTest, ARotationReappliesAfterTheEndOfTheFrame) {
     auto* panel = MakePanel<Pellix::Util::SafeArea>();
     Step();
     // The notch turns to the right.
-    engine::UiScreen::SetFixed(1280, 720, Rect{0, 0, 1180, 720});
+    SetScreen(1280, 720, Rect{0, 0, 1180, 720});
     int passes = 0;
     struct Watch : engine::EngineSystem {
         Pellix::Util::SafeArea* panel;
@@ -81,21 +81,21 @@ TEST_F(SafeAreaTest, ARotationReappliesAfterTheEndOfTheFrame) {
 }
 
 TEST_F(SafeAreaTest, UnsafeVariantsStretchOverTheMarginsAndPadTheirGroup) {
-    engine::UiScreen::SetFixed(2000, 1000, Rect{100, 40, 1800, 900});
+    SetScreen(2000, 1000, Rect{100, 40, 1800, 900});
     auto* over = MakePanel<Pellix::Util::UnSafeArea>();
     Step();
     EXPECT_EQ(Rt(over)->offsetMin(), Vector2(-100, -40));
     EXPECT_EQ(Rt(over)->offsetMax(), Vector2(100, 60));
 
     auto* padded = MakePanel<UnSafeArea2>();
-    auto* group = padded->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+    auto* group = padded->gameObject()->AddComponent<engine::UI::HorizontalLayoutGroup>();
     padded->layoutGroup = group;
     padded->ChangeLayoutPadding({10, 20, 30, 40});
     Step();
     EXPECT_EQ(Rt(padded)->offsetMin(), Vector2(-100, -40));
     EXPECT_EQ(Rt(padded)->offsetMax(), Vector2(100, 60));
     // Each side's padding grows by the margin the panel reaches out over.
-    EXPECT_EQ(group->padding, (engine::RectOffset{110, 120, 90, 80}));
+    EXPECT_EQ(group->padding, (engine::UI::RectOffset{110, 120, 90, 80}));
 }
 
 }  // namespace

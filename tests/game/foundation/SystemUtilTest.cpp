@@ -5,6 +5,7 @@
 #include "game/foundation/TextUtil.h"
 
 #include "engine/core/Layers.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Image.h"
 
 using Pellix::Util::SystemUtil;
@@ -15,9 +16,9 @@ class SystemUtilTest : public test::UiTest {};
 
 TEST_F(SystemUtilTest, PointerOverInterfaceCountsOnlyElementsOnTheUiLayer) {
     auto* canvas = MakeCanvas();
-    auto* ui = MakeElement<engine::Image>("Button", canvas->transform(), {100, 100}, {-200, 0});
+    auto* ui = MakeElement<engine::UI::Image>("Button", canvas->transform(), {100, 100}, {-200, 0});
     ui->gameObject()->layer = engine::LayerMask::NameToLayer("UI");
-    auto* over = MakeElement<engine::Image>("Mark", canvas->transform(), {100, 100}, {200, 0});
+    auto* over = MakeElement<engine::UI::Image>("Mark", canvas->transform(), {100, 100}, {200, 0});
     over->gameObject()->layer = engine::LayerMask::NameToLayer("OverUI");
     Step();
     pointers.Press(0, {440, 360});
@@ -33,17 +34,14 @@ TEST_F(SystemUtilTest, PointerOverInterfaceCountsOnlyElementsOnTheUiLayer) {
 }
 
 TEST_F(SystemUtilTest, ReachabilityAndClipboardGoThroughThePlatform) {
-    EXPECT_TRUE(SystemUtil::InternetReachable());
-    SystemUtil::networkReachable = [] { return false; };
+    engine::Platform::SetOffline(true);
     EXPECT_FALSE(SystemUtil::InternetReachable());
-    SystemUtil::networkReachable = {};
+    engine::Platform::SetOffline(false);
+    EXPECT_EQ(SystemUtil::InternetReachable(),
+              engine::Platform::internetReachability() != engine::NetworkReachability::NotReachable);
 
-    std::string written;
-    Pellix::Util::TextUtil::clipboardWriter = [&](const std::string& t) { written = t; };
     Pellix::Util::TextUtil::CopyToClipboard("마르바스크 1234");
-    Pellix::Util::TextUtil::clipboardWriter = {};
-    EXPECT_EQ(written, "마르바스크 1234");
-    EXPECT_EQ(Pellix::Util::TextUtil::LastCopiedText(), "마르바스크 1234");
+    EXPECT_EQ(engine::Platform::GetClipboardText(), "마르바스크 1234");
 }
 
 }  // namespace

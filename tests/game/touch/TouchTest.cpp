@@ -9,6 +9,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 
 #include <string>
@@ -78,7 +79,7 @@ TEST_F(TouchTest, TheZoomFlagLeftOnBlocksPressesButNotReleases) {
 TEST_F(TouchTest, APressOverABlockingElementRaisesNoDownAndClearsTheDragFlag) {
     gate->isZoom = false;
     auto* canvas = MakeCanvas();
-    auto* panel = MakeElement<engine::Image>("Panel", canvas->transform(), {200, 200});
+    auto* panel = MakeElement<engine::UI::Image>("Panel", canvas->transform(), {200, 200});
     panel->gameObject()->layer = engine::LayerMask::NameToLayer("UI");
     Step();
     EXPECT_TRUE(gate->isDrag);
@@ -113,6 +114,25 @@ TEST_F(TouchTest, DragMovesCarryThePanOffsetFromThePressPosition) {
     ASSERT_EQ(follower->moves.size(), 2u);
     EXPECT_EQ(follower->moves[1], Vector3(5 - 30, 10, 2));
     EXPECT_EQ(events, (std::vector<std::string>{"touch-down", "drag-down", "touch-up", "drag-up"}));
+}
+
+TEST_F(TouchTest, PanOffsetsAreInWorldUnitsThroughTheMainCamera) {
+    gate->isZoom = false;
+    auto* cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 3.6f;  // 720 pixels show 7.2 units: 100 pixels a unit
+    pointers.Press(0, {640, 360});
+    Step();
+    pointers.MoveTo(0, {840, 310});
+    Step();
+    pointers.Release(0);
+    Step();
+    ASSERT_EQ(follower->moves.size(), 2u);
+    Vector3 offset = follower->moves[1] - Vector3(5, 0, 2);
+    EXPECT_NEAR(offset.x, -2.0f, 1e-4f);
+    EXPECT_NEAR(offset.y, 0.5f, 1e-4f);
 }
 
 TEST_F(TouchTest, DisabledSubscribersHearNothing) {
