@@ -57,6 +57,7 @@ void BuildScene() {
     auto* light = sun->AddComponent<Light>();
     light->shadowDistance = 50;
     if (std::getenv("BENCH_NO_SHADOWS")) light->shadows = LightShadows::None;
+    if (std::getenv("BENCH_HARD")) light->shadows = LightShadows::Hard;
     if (std::getenv("BENCH_NO_LOD")) RenderSettings::lodPixelsPerTriangle = 0;
 
     // 5,000 triangles each: a 50 x 50 sphere grid or a 50 x 50 torus grid.

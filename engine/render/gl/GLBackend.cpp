@@ -36,7 +36,7 @@ struct MaterialUniform {
 struct Program {
     GLuint id = 0;
     GLint model = -1, normalMatrix = -1, viewProj = -1, shadowMatrix = -1, shadowNormalOffset = -1;
-    GLint alphaTest = -1, premultiply = -1;
+    GLint premultiply = -1;
     GLint toLight = -1, lightColor = -1, ambientSky = -1, ambientEquator = -1, ambientGround = -1, rim = -1;
     GLint cameraPos = -1, cameraOrtho = -1, cameraForward = -1;
     GLint shadows = -1, softShadows = -1, receiveShadows = -1, shadowStrength = -1, shadowBias = -1,
@@ -94,7 +94,6 @@ bool Link(Program& p, const char* vertex, const char* fragment, const std::strin
     p.viewProj = at("u_ViewProj");
     p.shadowMatrix = at("u_ShadowMatrix");
     p.shadowNormalOffset = at("u_ShadowNormalOffset");
-    p.alphaTest = at("u_AlphaTest");
     p.premultiply = at("u_Premultiply");
     p.toLight = at("u_ToLight");
     p.lightColor = at("u_LightColor");
@@ -211,7 +210,8 @@ uint8_t ToByte(float v) {
 // ---------------------------------------------------------------------------------------------
 struct GLBackend::State {
     GLBackendOptions options;
-    std::array<Program, 5> programs;  // by ShaderProgram
+    // By ShaderProgram, then without (0) and with (1) alpha testing.
+    std::array<std::array<Program, 2>, 5> programs;
     Program depth;
     GLuint emptyVao = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
@@ -247,8 +247,9 @@ struct GLBackend::State {
         for (auto& [id, m] : meshes) Release(m);
         for (auto& [id, t] : textures) glDeleteTextures(1, &t.texture);
         for (auto& [id, t] : targets) Release(t);
-        for (Program& p : programs)
-            if (p.id) glDeleteProgram(p.id);
+        for (auto& pair : programs)
+            for (Program& p : pair)
+                if (p.id) glDeleteProgram(p.id);
         if (depth.id) glDeleteProgram(depth.id);
         DeleteScreen();
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
@@ -575,11 +576,10 @@ void GLBackend::State::Draw(const PreparedDraw& d, const CameraView& view, const
                             bool clipToViewport, const Rect& viewport) {
     const DrawItem& item = *d.item;
     const Material& material = *item.material;
-    Program& p = programs[static_cast<size_t>(material.shader()->program())];
     if (material.shader()->program() == ShaderProgram::Sky) return;  // sky materials only draw as the sky
+    Program& p = programs[static_cast<size_t>(material.shader()->program())][d.state.alphaTest ? 1 : 0];
     UsePass(p, view, lighting);
     SetMaterial(p, material, item.properties);
-    glUniform1i(p.alphaTest, d.state.alphaTest ? 1 : 0);
     glUniform1i(p.premultiply, d.state.premultiply ? 1 : 0);
     glUniform1i(p.receiveShadows, item.receiveShadows ? 1 : 0);
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.localToWorld));
@@ -607,7 +607,7 @@ void GLBackend::State::Draw(const PreparedDraw& d, const CameraView& view, const
 }
 
 void GLBackend::State::DrawSky(const Material& sky, const CameraView& view) {
-    Program& p = programs[static_cast<size_t>(ShaderProgram::Sky)];
+    Program& p = programs[static_cast<size_t>(ShaderProgram::Sky)][0];
     if (lastProgram != p.id) {
         glUseProgram(p.id);
         lastProgram = p.id;
@@ -737,12 +737,14 @@ std::unique_ptr<GLBackend> GLBackend::Create(const GLBackendOptions& options, st
         {ShaderProgram::Unlit, glsl::kUnlitFragment, ""},
     };
     for (const Variant& v : variants) {
-        if (!Link(s.programs[static_cast<size_t>(v.program)], glsl::kMeshVertex, v.fragment, v.defines,
+        auto& pair = s.programs[static_cast<size_t>(v.program)];
+        if (!Link(pair[0], glsl::kMeshVertex, v.fragment, v.defines, error)) return nullptr;
+        if (!Link(pair[1], glsl::kMeshVertex, v.fragment, std::string(v.defines) + "#define ALPHATEST\n",
                   error))
             return nullptr;
     }
-    if (!Link(s.programs[static_cast<size_t>(ShaderProgram::Sky)], glsl::kSkyVertex, glsl::kSkyFragment, "",
-              error))
+    if (!Link(s.programs[static_cast<size_t>(ShaderProgram::Sky)][0], glsl::kSkyVertex, glsl::kSkyFragment,
+              "", error))
         return nullptr;
     if (!Link(s.depth, glsl::kDepthVertex, glsl::kDepthFragment, "", error)) return nullptr;
     glGenVertexArrays(1, &s.emptyVao);

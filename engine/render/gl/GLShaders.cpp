@@ -35,6 +35,7 @@ void main() {
 )";
 
 const char* const kLitFragment = R"(
+// ALPHATEST and DITHER variants discard fragments; the others never do, so early depth tests stay on.
 in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_UV;
@@ -49,7 +50,6 @@ uniform float _Opacity;
 #ifdef DITHER
 uniform float _Transparency;
 #endif
-uniform int u_AlphaTest;
 uniform int u_Premultiply;
 uniform vec3 u_ToLight;
 uniform vec3 u_LightColor;
@@ -108,7 +108,9 @@ float Bayer4(vec2 p) {
 void main() {
     vec4 albedo = texture(_MainTex, v_UV) * _Color * v_Color;
     albedo.a *= _Opacity;
-    if (u_AlphaTest == 1 && albedo.a < _Cutoff) discard;
+#ifdef ALPHATEST
+    if (albedo.a < _Cutoff) discard;
+#endif
 #ifdef DITHER
     if (_Transparency > 0.0 && Bayer4(gl_FragCoord.xy) < _Transparency) discard;
 #endif
@@ -153,13 +155,14 @@ uniform vec4 _Color;
 uniform vec4 _RendererColor;
 uniform float _Opacity;
 uniform float _Cutoff;
-uniform int u_AlphaTest;
 uniform int u_Premultiply;
 out vec4 o_Color;
 void main() {
     vec4 c = texture(_MainTex, v_UV) * _Color * _RendererColor * v_Color;
     c.a *= _Opacity;
-    if (u_AlphaTest == 1 && c.a < _Cutoff) discard;
+#ifdef ALPHATEST
+    if (c.a < _Cutoff) discard;
+#endif
     if (u_Premultiply == 1) c.rgb *= c.a;
     o_Color = c;
 }
