@@ -2,6 +2,8 @@
 #include "engine/ui/UiComponents.h"
 
 #include "engine/core/Document.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Scenario.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalScrollSnap.h"
 #include "engine/ui/Image.h"
@@ -40,6 +42,27 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<RectMask2D>();
     ComponentRegistry::Register<VirtualJoystick>();
     ComponentRegistry::Register<DragArea>();
+    RegisterUiScenarioCommands();
+}
+
+void RegisterUiScenarioCommands() {
+    ScenarioCommand tap;
+    tap.name = "tap-ui";
+    tap.usage = "tap-ui PATH";
+    tap.minArgs = tap.maxArgs = 1;
+    tap.endsFrame = true;
+    tap.run = [](StepContext& c) {
+        if (c.frame == 0) {
+            GameObject* target = GameObject::Find(c.step.args[0]);
+            RectTransform* rt = target ? RectTransform::Of(target) : nullptr;
+            if (!rt) return c.Fail(3, "no UI element \"" + c.step.args[0] + "\"");
+            c.pointer().Press(Vector2(rt->worldBounds().center));
+            return StepStatus::Running;
+        }
+        c.pointer().Release();
+        return StepStatus::Done;
+    };
+    Scenario::RegisterCommand(std::move(tap));
 }
 
 }  // namespace engine
