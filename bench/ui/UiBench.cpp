@@ -1,5 +1,10 @@
 // UI frame cost: layout, pointer hit tests and drawing (canvas meshes handed to the null renderer)
 // of a 300-element canvas (buttons with labels in a scrolling grid, panels), per frame, headless.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -18,11 +23,6 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
-
 using namespace engine;
 using namespace engine::UI;
 
@@ -34,8 +34,10 @@ T* Element(const std::string& name, Transform* parent, Vector2 size, Vector2 at 
     auto* rt = go->AddComponent<RectTransform>();
     rt->sizeDelta = size;
     rt->anchoredPosition = at;
-    if constexpr (std::is_same_v<T, RectTransform>) return rt;
-    else return go->AddComponent<T>();
+    if constexpr (std::is_same_v<T, RectTransform>)
+        return rt;
+    else
+        return go->AddComponent<T>();
 }
 
 // 1 canvas + 1 view + 1 grid + 96 cells x (image, button, label) + 8 panels with 1 child each
@@ -56,7 +58,8 @@ int BuildCanvas() {
     auto* grid = content->gameObject()->AddComponent<GridLayoutGroup>();
     grid->cellSize = {160, 160};
     grid->spacing = {12, 12};
-    content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
     scroll->content = content;
     count += 2;
     for (int i = 0; i < 96; ++i) {
@@ -82,7 +85,8 @@ int BuildCanvas() {
 
 // A headless engine with the UI system drawing through the null renderer, and the canvas.
 struct BenchScene {
-    BenchScene() : engine(Config()), ui(engine), render(std::make_unique<NullBackend>()), uiRenderer(ui, render) {
+    BenchScene()
+        : engine(Config()), ui(engine), render(std::make_unique<NullBackend>()), uiRenderer(ui, render) {
         SceneManager::CreateScene("Bench");
         elements = BuildCanvas();
         ui.ForceUpdateCanvases();

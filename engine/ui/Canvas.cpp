@@ -1,14 +1,14 @@
 // Canvas placement and scaling, and the canvas group walk.
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/ComponentLookup.h"
 #include "engine/ui/RectTransform.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -19,7 +19,9 @@ std::vector<Canvas*>& registry() {
 }
 }  // namespace
 
-const std::vector<Canvas*>& Canvas::allCanvases() { return registry(); }
+const std::vector<Canvas*>& Canvas::allCanvases() {
+    return registry();
+}
 
 void Canvas::Awake() {
     if (!RectTransform::Of(gameObject())) gameObject()->AddComponent<RectTransform>();
@@ -31,7 +33,9 @@ void Canvas::OnEnable() {
     if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
 }
 
-void Canvas::OnDisable() { std::erase(registry(), this); }
+void Canvas::OnDisable() {
+    std::erase(registry(), this);
+}
 
 void Canvas::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
@@ -42,7 +46,9 @@ void Canvas::Fields(FieldVisitor& v) {
     MARVASK_FIELD(v, planeDistance);
 }
 
-RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
+RectTransform* Canvas::rectTransform() const {
+    return RectTransform::Of(gameObject());
+}
 
 bool Canvas::isRootCanvas() const {
     Transform* p = transform()->parent();
@@ -69,13 +75,16 @@ int Canvas::sortKey() const {
     return band * (1 << 20) + sortingOrder;
 }
 
-Vector3 Canvas::ScreenToWorld(Vector2 screen) const { return {screen.x, screen.y, 0.0f}; }
+Vector3 Canvas::ScreenToWorld(Vector2 screen) const {
+    return {screen.x, screen.y, 0.0f};
+}
 
 void Canvas::UpdateRootPlacement(const ScreenMetrics& screen) {
     pixelRect_ = {0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
     if (renderMode == RenderMode::ScreenSpaceCamera) {
         Camera* camera = worldCamera.get();
-        if (camera && camera->isActiveAndEnabled() && !camera->targetTexture) pixelRect_ = camera->pixelRect();
+        if (camera && camera->isActiveAndEnabled() && !camera->targetTexture)
+            pixelRect_ = camera->pixelRect();
     }
     float scale = 1.0f;
     if (auto* scaler = ui_lookup::Get<CanvasScaler>(gameObject()); scaler && scaler->enabled()) {

@@ -5,11 +5,11 @@
 // reference resolution so one layout serves a 4:3 tablet and a 20:9 phone alike.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/math/Math.h"
 #include "engine/ui/UiScreen.h"
-
-#include <vector>
 
 namespace engine {
 

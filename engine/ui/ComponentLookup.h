@@ -3,11 +3,11 @@
 // element every frame), then components are picked by a pointer comparison.
 #pragma once
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-
 #include <type_traits>
 #include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace engine::ui_lookup {
 

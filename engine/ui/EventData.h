@@ -2,10 +2,10 @@
 // implements to receive down, up, click, enter, exit and the three drag events.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
-
-#include <vector>
 
 namespace engine {
 
@@ -22,8 +22,8 @@ struct RaycastResult {
     GameObject* gameObject = nullptr;
     UI::Graphic* graphic = nullptr;
     Canvas* canvas = nullptr;
-    int sortKey = 0;       // canvas order
-    int depth = 0;         // draw index within the frame (higher draws later, on top)
+    int sortKey = 0;  // canvas order
+    int depth = 0;    // draw index within the frame (higher draws later, on top)
     Vector2 screenPosition{0};
     Vector3 worldPosition{0};
     bool isValid() const { return gameObject != nullptr; }

@@ -1,12 +1,12 @@
 // Fonts through SDL2_ttf and the glyph atlas.
 #include "engine/ui/Font.h"
 
-#include "engine/core/Debug.h"
-
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <filesystem>
+
+#include "engine/core/Debug.h"
 
 namespace engine {
 
@@ -116,7 +116,8 @@ const Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
             uint8_t* dst = atlas_.pixels.data() + (static_cast<size_t>(destRow) * atlas_.width + x) * 4;
             for (int col = 0; col < s->w; ++col) dst[col * 4 + 3] = src[col * 4 + 3];
         }
-        g.bounds = {0.0f, static_cast<float>(ascent - s->h), static_cast<float>(s->w), static_cast<float>(s->h)};
+        g.bounds = {0.0f, static_cast<float>(ascent - s->h), static_cast<float>(s->w),
+                    static_cast<float>(s->h)};
         float W = static_cast<float>(atlas_.width), H = static_cast<float>(atlas_.height);
         g.uv = {x / W, y / H, (x + s->w) / W, (y + s->h) / H};
         ++atlas_.version;

@@ -3,8 +3,6 @@
 // script installs; Latin, Hangul and digits mix freely.
 #pragma once
 
-#include "engine/math/Math.h"
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,15 +10,17 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Math.h"
+
 namespace engine {
 
 class Texture;
 
 struct Glyph {
     bool valid = false;
-    float advance = 0;           // pixels
-    Rect bounds;                 // pixels, relative to the pen on the baseline (y up)
-    Vector4 uv{0, 0, 0, 0};      // uMin, vMin, uMax, vMax in the atlas
+    float advance = 0;       // pixels
+    Rect bounds;             // pixels, relative to the pen on the baseline (y up)
+    Vector4 uv{0, 0, 0, 0};  // uMin, vMin, uMax, vMax in the atlas
 };
 
 // Glyph coverage packed into one RGBA image (white, coverage in alpha), row 0 at the bottom.

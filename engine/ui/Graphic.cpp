@@ -14,9 +14,13 @@ void Graphic::Fields(FieldVisitor& v) {
     MARVASK_FIELD(v, raycastTarget);
 }
 
-RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
+RectTransform* Graphic::rectTransform() const {
+    return RectTransform::Of(gameObject());
+}
 
-Canvas* Graphic::canvas() const { return ui_lookup::GetInParent<Canvas>(gameObject()); }
+Canvas* Graphic::canvas() const {
+    return ui_lookup::GetInParent<Canvas>(gameObject());
+}
 
 void Graphic::PopulateMesh(UiMeshBuilder& builder) {
     RectTransform* rt = rectTransform();
@@ -25,6 +29,8 @@ void Graphic::PopulateMesh(UiMeshBuilder& builder) {
     builder.AddQuad(rt->rect(), {0, 0, 1, 1}, color * tint);
 }
 
-bool Graphic::IsRaycastLocationValid(Vector2) { return true; }
+bool Graphic::IsRaycastLocationValid(Vector2) {
+    return true;
+}
 
 }  // namespace engine::UI

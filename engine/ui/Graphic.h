@@ -14,7 +14,6 @@ class UiSystem;
 
 namespace engine::UI {
 
-
 class Graphic : public Behaviour {
 public:
     Color color = Colors::white;

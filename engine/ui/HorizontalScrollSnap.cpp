@@ -1,6 +1,8 @@
 // Page snapping over a horizontal scroll rect.
 #include "engine/ui/HorizontalScrollSnap.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -8,8 +10,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiSystem.h"
-
-#include <cmath>
 
 namespace engine::UI {
 
@@ -23,7 +23,9 @@ void HorizontalScrollSnap::Fields(FieldVisitor& v) {
     MARVASK_FIELD(v, OnSelectionChangeEndEvent);
 }
 
-ScrollRect* HorizontalScrollSnap::scrollRect() const { return GetComponent<ScrollRect>(); }
+ScrollRect* HorizontalScrollSnap::scrollRect() const {
+    return GetComponent<ScrollRect>();
+}
 
 std::vector<RectTransform*> HorizontalScrollSnap::Pages() const {
     std::vector<RectTransform*> pages;
@@ -117,7 +119,9 @@ void HorizontalScrollSnap::JumpTo(int page) {
     currentPage_ = targetPage_ = page;
 }
 
-void HorizontalScrollSnap::OnEnable() { pendingStart_ = true; }
+void HorizontalScrollSnap::OnEnable() {
+    pendingStart_ = true;
+}
 
 void HorizontalScrollSnap::OnDisable() {
     moving_ = false;
@@ -149,7 +153,8 @@ void HorizontalScrollSnap::OnEndDrag(PointerEventData& e) {
     // A swipe counts in canvas units relative to the viewport's width.
     RectTransform* view = s->viewRect();
     float viewWidthOnScreen = view ? view->WorldRect().width : 0.0f;
-    if (page == dragStartPage_ && viewWidthOnScreen > 0 && std::fabs(swipe) > swipeThreshold * viewWidthOnScreen) {
+    if (page == dragStartPage_ && viewWidthOnScreen > 0 &&
+        std::fabs(swipe) > swipeThreshold * viewWidthOnScreen) {
         page += swipe < 0 ? 1 : -1;
     }
     GoToScreen(page);

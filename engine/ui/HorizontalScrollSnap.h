@@ -5,11 +5,11 @@
 // Pages are placed one viewport-width apart unless the content has its own layout group.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/UiEvent.h"
-
-#include <vector>
 
 namespace engine {
 class RectTransform;
@@ -20,7 +20,10 @@ namespace engine::UI {
 
 class ScrollRect;
 
-class HorizontalScrollSnap : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class HorizontalScrollSnap : public Behaviour,
+                             public IBeginDragHandler,
+                             public IDragHandler,
+                             public IEndDragHandler {
 public:
     std::vector<Ref<GameObject>> ChildObjects;
     // The page shown when the scroller is enabled.

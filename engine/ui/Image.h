@@ -2,9 +2,9 @@
 // without a sprite. RawImage draws a texture, e.g. a camera's render texture.
 #pragma once
 
-#include "engine/ui/Graphic.h"
-
 #include <memory>
+
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 class Sprite;
@@ -12,7 +12,6 @@ class Texture;
 }  // namespace engine
 
 namespace engine::UI {
-
 
 class Image : public Graphic {
 public:

@@ -1,14 +1,14 @@
 // Layout groups, size fitters and layout elements.
 #include "engine/ui/Layout.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/ComponentLookup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine::UI {
 
@@ -214,7 +214,8 @@ void GridLayoutGroup::SetLayout() {
     Vector2Int grid = GridSize(n);
     Rect r = RectTransform::Of(gameObject())->rect();
     Vector2 available(r.width - padding.horizontal(), r.height - padding.vertical());
-    Vector2 required(grid.x * cellSize.x + (grid.x - 1) * spacing.x, grid.y * cellSize.y + (grid.y - 1) * spacing.y);
+    Vector2 required(grid.x * cellSize.x + (grid.x - 1) * spacing.x,
+                     grid.y * cellSize.y + (grid.y - 1) * spacing.y);
     Vector2 align = AlignmentFactors(childAlignment);
     align.y = 1.0f - align.y;
     Vector2 start(padding.left + (available.x - required.x) * align.x,
@@ -245,7 +246,8 @@ void ContentSizeFitter::SetLayout() {
     if (!rt) return;
     if (horizontalFit == FitMode::Unconstrained && verticalFit == FitMode::Unconstrained) return;
     Vector2 preferred = PreferredSizeOf(rt);
-    if (horizontalFit == FitMode::PreferredSize) rt->SetSizeWithCurrentAnchors(RectAxis::Horizontal, preferred.x);
+    if (horizontalFit == FitMode::PreferredSize)
+        rt->SetSizeWithCurrentAnchors(RectAxis::Horizontal, preferred.x);
     if (verticalFit == FitMode::PreferredSize) rt->SetSizeWithCurrentAnchors(RectAxis::Vertical, preferred.y);
 }
 

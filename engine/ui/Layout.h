@@ -4,17 +4,16 @@
 // The UI pass runs fitters bottom-up, then groups top-down, once per frame before drawing.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/math/Math.h"
-
-#include <vector>
 
 namespace engine {
 class RectTransform;
 }  // namespace engine
 
 namespace engine::UI {
-
 
 // Left, right, top, bottom insets in canvas units.
 struct RectOffset {
@@ -34,9 +33,15 @@ struct RectOffset {
 };
 
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-    LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
 };
 // 0, 0.5 or 1 along x (left to right) and y (bottom to top) for an anchor.
 Vector2 AlignmentFactors(TextAnchor anchor);

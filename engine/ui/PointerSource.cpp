@@ -39,7 +39,8 @@ void ScriptedPointers::Release(int pointerId) {
 
 void ScriptedPointers::ReadPointers(std::vector<PointerSample>& out) {
     out = pointers_;
-    for (int id : leaving_) std::erase_if(pointers_, [id](const PointerSample& p) { return p.pointerId == id; });
+    for (int id : leaving_)
+        std::erase_if(pointers_, [id](const PointerSample& p) { return p.pointerId == id; });
     leaving_.clear();
 }
 

@@ -3,10 +3,10 @@
 // this; ScriptedPointers drives the UI from tests and automated play.
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Math.h"
 #include "engine/ui/EventData.h"
-
-#include <vector>
 
 namespace engine {
 

@@ -46,8 +46,10 @@ Rect RectTransform::parentRect() const {
 Rect RectTransform::rect() const {
     RectTransform* p = parentRectTransform();
     Vector2 size = sizeDelta;
-    if (p) size += (anchorMax - anchorMin) * p->rect().size();
-    else size += (anchorMax - anchorMin) * rootSize;
+    if (p)
+        size += (anchorMax - anchorMin) * p->rect().size();
+    else
+        size += (anchorMax - anchorMin) * rootSize;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 

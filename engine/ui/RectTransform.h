@@ -7,10 +7,10 @@
 // anchoredPosition at the next layout pass, so both ways of moving an element keep working.
 #pragma once
 
+#include <array>
+
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
-
-#include <array>
 
 namespace engine {
 

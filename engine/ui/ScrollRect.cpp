@@ -1,12 +1,12 @@
 // Scroll rect dragging, inertia and edge behaviour.
 #include "engine/ui/ScrollRect.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-
-#include <cmath>
 
 namespace engine::UI {
 
@@ -14,7 +14,8 @@ namespace {
 // Pull beyond an edge shrinks with the distance, like a rubber band.
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize * Mathf::Sign(overStretching);
+    return (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize *
+           Mathf::Sign(overStretching);
 }
 }  // namespace
 
@@ -79,8 +80,10 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     for (int a = 0; a < 2; ++a) {
         if (!axes[a]) continue;
         float lo = min[a] + delta[a], hi = max[a] + delta[a];
-        if (lo > viewMin[a] + 0.001f) offset[a] = viewMin[a] - lo;
-        else if (hi < viewMax[a] - 0.001f) offset[a] = viewMax[a] - hi;
+        if (lo > viewMin[a] + 0.001f)
+            offset[a] = viewMin[a] - lo;
+        else if (hi < viewMax[a] - 0.001f)
+            offset[a] = viewMax[a] - hi;
     }
     return offset;
 }
@@ -104,14 +107,18 @@ bool ScrollRect::LocalCursor(const PointerEventData& e, Vector2& out) const {
     return true;
 }
 
-void ScrollRect::OnEnable() { previousPosition_ = content.get() ? content->anchoredPosition : Vector2(0); }
+void ScrollRect::OnEnable() {
+    previousPosition_ = content.get() ? content->anchoredPosition : Vector2(0);
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;
     velocity = {0, 0};
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity = {0, 0}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity = {0, 0};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || content == nullptr) return;
@@ -135,7 +142,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();

@@ -12,7 +12,6 @@ class RectTransform;
 
 namespace engine::UI {
 
-
 class ScrollRect : public Behaviour,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,

@@ -12,7 +12,9 @@ void Selectable::Awake() {
     if (targetGraphic == nullptr) targetGraphic = GetComponent<Graphic>();
 }
 
-void Selectable::OnEnable() { UpdateVisualState(true); }
+void Selectable::OnEnable() {
+    UpdateVisualState(true);
+}
 
 void Selectable::OnDisable() {
     pointerInside_ = false;
@@ -26,7 +28,9 @@ void Selectable::OnDisable() {
     }
 }
 
-void Selectable::LateUpdate() { UpdateVisualState(); }
+void Selectable::LateUpdate() {
+    UpdateVisualState();
+}
 
 void Selectable::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
@@ -36,7 +40,9 @@ void Selectable::Fields(FieldVisitor& v) {
     MARVASK_FIELD(v, colors);
 }
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::Resolve(gameObject()).interactable; }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::Resolve(gameObject()).interactable;
+}
 
 SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
@@ -97,7 +103,9 @@ void Button::Fields(FieldVisitor& v) {
     MARVASK_FIELD(v, onClick);
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;

@@ -4,11 +4,11 @@
 // Button raises onClick when a press is released over it.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Behaviour.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/UiEvent.h"
-
-#include <memory>
 
 namespace engine {
 class Sprite;

@@ -1,12 +1,12 @@
 // Slider value, pointer dragging and visuals.
 #include "engine/ui/Slider.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-
-#include <cmath>
 
 namespace engine::UI {
 
@@ -55,8 +55,10 @@ void Slider::UpdateVisuals() {
     int axis = (direction == Direction::BottomToTop || direction == Direction::TopToBottom) ? 1 : 0;
     if (RectTransform* fill = fillRect.get()) {
         Vector2 lo(0, 0), hi(1, 1);
-        if (reverse) lo[axis] = 1.0f - t;
-        else hi[axis] = t;
+        if (reverse)
+            lo[axis] = 1.0f - t;
+        else
+            hi[axis] = t;
         fill->anchorMin = lo;
         fill->anchorMax = hi;
     }
@@ -71,14 +73,17 @@ void Slider::UpdateVisuals() {
 void Slider::UpdateDrag(const PointerEventData& e) {
     // The track is the handle's parent (or the fill's), else the slider itself.
     RectTransform* track = RectTransform::Of(gameObject());
-    if (RectTransform* h = handleRect.get(); h && h->parentRectTransform()) track = h->parentRectTransform();
-    else if (RectTransform* f = fillRect.get(); f && f->parentRectTransform()) track = f->parentRectTransform();
+    if (RectTransform* h = handleRect.get(); h && h->parentRectTransform())
+        track = h->parentRectTransform();
+    else if (RectTransform* f = fillRect.get(); f && f->parentRectTransform())
+        track = f->parentRectTransform();
     Canvas* canvas = GetComponentInParent<Canvas>();
     if (!track || !canvas) return;
     Vector2 local = track->WorldToLocal(canvas->ScreenToWorld(e.position));
     Rect r = track->rect();
     int axis = (direction == Direction::BottomToTop || direction == Direction::TopToBottom) ? 1 : 0;
-    float t = axis == 0 ? Mathf::InverseLerp(r.xMin(), r.xMax(), local.x) : Mathf::InverseLerp(r.yMin(), r.yMax(), local.y);
+    float t = axis == 0 ? Mathf::InverseLerp(r.xMin(), r.xMax(), local.x)
+                        : Mathf::InverseLerp(r.yMin(), r.yMax(), local.y);
     if (direction == Direction::RightToLeft || direction == Direction::TopToBottom) t = 1.0f - t;
     SetNormalizedValue(t);
 }
@@ -92,6 +97,8 @@ void Slider::OnDrag(PointerEventData& e) {
     if (IsInteractable()) UpdateDrag(e);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& e) {
+    e.useDragThreshold = false;
+}
 
 }  // namespace engine::UI

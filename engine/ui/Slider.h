@@ -10,7 +10,6 @@ class RectTransform;
 
 namespace engine::UI {
 
-
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
@@ -27,7 +26,9 @@ public:
     void SetValue(float value) { Set(value, true); }
     void SetValueWithoutNotify(float value) { Set(value, false); }
     float normalizedValue() const;
-    void SetNormalizedValue(float normalized) { SetValue(Mathf::LerpUnclamped(minValue, maxValue, normalized)); }
+    void SetNormalizedValue(float normalized) {
+        SetValue(Mathf::LerpUnclamped(minValue, maxValue, normalized));
+    }
 
     void OnEnable() override;
     void OnPointerDown(PointerEventData& eventData) override;

@@ -1,14 +1,14 @@
 // Text layout (rich-text scale tag, wrapping, alignment) and localized labels.
 #include "engine/ui/Text.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "engine/core/GameObject.h"
 #include "engine/loc/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
-
-#include <cmath>
-#include <cstdlib>
 
 namespace engine::UI {
 
@@ -18,7 +18,11 @@ std::u32string DecodeUtf8(std::string_view s) {
     std::u32string out;
     for (size_t i = 0; i < s.size();) {
         auto c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        int extra = c < 0x80             ? 0
+                    : (c & 0xE0) == 0xC0 ? 1
+                    : (c & 0xF0) == 0xE0 ? 2
+                    : (c & 0xF8) == 0xF0 ? 3
+                                         : -1;
         if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
             out.push_back(0xFFFD);
             ++i;
@@ -28,8 +32,10 @@ std::u32string DecodeUtf8(std::string_view s) {
         bool ok = true;
         for (int k = 1; ok && k <= extra; ++k) {
             auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (cc & 0x3Fu);
+            if ((cc & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (cc & 0x3Fu);
         }
         if (!ok) {
             out.push_back(0xFFFD);
@@ -79,7 +85,8 @@ std::vector<Text::Run> Text::ParseRichText(const std::string& source, bool rich)
                     std::string number = tag.substr(6);
                     char* end = nullptr;
                     float value = std::strtof(number.c_str(), &end);
-                    if (!number.empty() && end && *end == '\0' && std::isfinite(value) && value > 0 && value <= 10) {
+                    if (!number.empty() && end && *end == '\0' && std::isfinite(value) && value > 0 &&
+                        value <= 10) {
                         stack.push_back(stack.back() * value);
                         i = close;
                         continue;
@@ -203,8 +210,8 @@ std::vector<Text::PlacedGlyph> Text::Layout(float width, bool wrap, int* lineCou
             const Item& it = items[k];
             const Glyph& g = f->GetGlyph(it.c, it.pixelSize);
             if (g.bounds.width > 0) {
-                Rect quad{x + g.bounds.x / pixelScale, baseline + g.bounds.y / pixelScale, g.bounds.width / pixelScale,
-                          g.bounds.height / pixelScale};
+                Rect quad{x + g.bounds.x / pixelScale, baseline + g.bounds.y / pixelScale,
+                          g.bounds.width / pixelScale, g.bounds.height / pixelScale};
                 glyphs.push_back({it.c, quad, g.uv, it.scale});
             }
             x += it.advance;
@@ -254,8 +261,8 @@ void Text::PopulateMesh(UiMeshBuilder& builder) {
     float pixelScale = PixelScale();
     LayoutCache& k = cache_;
     if (!k.valid || k.text != text || k.font != f || k.fontSize != fontSize || k.pixelScale != pixelScale ||
-        k.lineSpacing != lineSpacing || !(k.rect == r) || k.alignment != alignment || k.richText != richText ||
-        k.horizontal != horizontalOverflow || k.vertical != verticalOverflow) {
+        k.lineSpacing != lineSpacing || !(k.rect == r) || k.alignment != alignment ||
+        k.richText != richText || k.horizontal != horizontalOverflow || k.vertical != verticalOverflow) {
         k.glyphs = Layout(r.width, horizontalOverflow == HorizontalWrapMode::Wrap);
         k.valid = true;
         k.text = text;
@@ -288,7 +295,9 @@ void LocalizedText::OnEnable() {
     OnLocalize();
 }
 
-void LocalizedText::OnDisable() { Localization::OnLocalizeEvent.Remove(this, &LocalizedText::OnLocalize); }
+void LocalizedText::OnDisable() {
+    Localization::OnLocalizeEvent.Remove(this, &LocalizedText::OnLocalize);
+}
 
 void LocalizedText::SetTerm(std::string newTerm) {
     term = std::move(newTerm);

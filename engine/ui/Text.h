@@ -4,19 +4,18 @@
 // LocalizedText: sets its label from a localization term, again whenever the language changes.
 #pragma once
 
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Layout.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 
 namespace engine {
 class Font;
 }  // namespace engine
 
 namespace engine::UI {
-
 
 class Text : public Graphic {
 public:

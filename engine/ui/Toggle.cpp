@@ -1,10 +1,10 @@
 // Toggles and toggle groups.
 #include "engine/ui/Toggle.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
-
-#include <algorithm>
 
 namespace engine::UI {
 
@@ -37,8 +37,12 @@ void Toggle::Fields(FieldVisitor& v) {
     MARVASK_FIELD(v, onValueChanged);
 }
 
-void Toggle::SetIsOn(bool value) { Set(value, true); }
-void Toggle::SetIsOnWithoutNotify(bool value) { Set(value, false); }
+void Toggle::SetIsOn(bool value) {
+    Set(value, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool value) {
+    Set(value, false);
+}
 
 void Toggle::Set(bool value, bool notify) {
     if (isOn_ == value) return;
@@ -85,7 +89,9 @@ void ToggleGroup::RegisterToggle(Toggle* toggle) {
     if (std::find(toggles_.begin(), toggles_.end(), toggle) == toggles_.end()) toggles_.push_back(toggle);
 }
 
-void ToggleGroup::UnregisterToggle(Toggle* toggle) { std::erase(toggles_, toggle); }
+void ToggleGroup::UnregisterToggle(Toggle* toggle) {
+    std::erase(toggles_, toggle);
+}
 
 void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool notify) {
     for (Toggle* t : std::vector<Toggle*>(toggles_)) {

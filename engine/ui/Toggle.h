@@ -2,9 +2,9 @@
 // ToggleGroup: keeps at most one of its toggles on (exactly one unless switching off is allowed).
 #pragma once
 
-#include "engine/ui/Selectable.h"
-
 #include <vector>
+
+#include "engine/ui/Selectable.h"
 
 namespace engine::UI {
 

@@ -3,15 +3,15 @@
 // operations of the target's Methods table called by name.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Fields.h"
-#include "engine/math/Math.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 
@@ -119,7 +119,9 @@ struct FieldTraits<UiEvent<Args...>> {
     static void Write(const E& e, Json& j, const WriteContext& c) {
         FieldTraits<std::vector<PersistentCall>>::Write(e.persistentCalls, j, c);
     }
-    static void Remap(E& e, const RemapContext& c) { FieldTraits<std::vector<PersistentCall>>::Remap(e.persistentCalls, c); }
+    static void Remap(E& e, const RemapContext& c) {
+        FieldTraits<std::vector<PersistentCall>>::Remap(e.persistentCalls, c);
+    }
 };
 
 }  // namespace engine

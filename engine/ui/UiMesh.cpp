@@ -5,7 +5,8 @@
 
 namespace engine {
 
-void UiMeshBuilder::SetTexture(std::shared_ptr<Texture> texture, bool alphaOnly, std::optional<Vector2> whiteTexel) {
+void UiMeshBuilder::SetTexture(std::shared_ptr<Texture> texture, bool alphaOnly,
+                               std::optional<Vector2> whiteTexel) {
     texture_ = std::move(texture);
     alphaOnly_ = alphaOnly;
     whiteTexel_ = texture_ ? whiteTexel : std::nullopt;
@@ -28,8 +29,10 @@ void UiMeshBuilder::AddQuad(const Rect& rect, Vector4 uv, Color color) {
 
     Vector2 p[4];
     Vector2 t[4] = {{uv.x, uv.y}, {uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}};
-    const Vector2 corners[4] = {{rect.xMin(), rect.yMin()}, {rect.xMin(), rect.yMax()},
-                                {rect.xMax(), rect.yMax()}, {rect.xMax(), rect.yMin()}};
+    const Vector2 corners[4] = {{rect.xMin(), rect.yMin()},
+                                {rect.xMin(), rect.yMax()},
+                                {rect.xMax(), rect.yMax()},
+                                {rect.xMax(), rect.yMin()}};
     for (int i = 0; i < 4; ++i) {
         Vector4 s = localToScreen * Vector4(corners[i], 0.0f, 1.0f);
         p[i] = {s.x, s.y};
@@ -55,8 +58,10 @@ void UiMeshBuilder::AddQuad(const Rect& rect, Vector4 uv, Color color) {
         t[0] = {u(cx0), v(cy0)}, t[1] = {u(cx0), v(cy1)}, t[2] = {u(cx1), v(cy1)}, t[3] = {u(cx1), v(cy0)};
     } else if (clip) {
         // FIXME: rotated elements under a mask are only culled when wholly outside it.
-        float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
-        float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+        float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}),
+              x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+        float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}),
+              y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
         if (x1 <= clip->xMin() || x0 >= clip->xMax() || y1 <= clip->yMin() || y0 >= clip->yMax()) return;
     }
 

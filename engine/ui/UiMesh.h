@@ -3,12 +3,12 @@
 // it with an orthographic projection over the canvas's pixel rectangle.
 #pragma once
 
-#include "engine/math/Math.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -1,14 +1,14 @@
 // Canvas meshes to overlay draws.
 #include "engine/ui/UiRenderer.h"
 
+#include <cstring>
+
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
-
-#include <cstring>
 
 namespace engine {
 
@@ -72,7 +72,8 @@ void UiRenderer::CollectOverlay(DrawList& list, Vector2) {
         mesh->normals.clear();
         mesh->indices = source.indices;
         mesh->subMeshes.clear();
-        for (const auto& batch : source.batches) mesh->subMeshes.push_back({batch.firstIndex, batch.indexCount});
+        for (const auto& batch : source.batches)
+            mesh->subMeshes.push_back({batch.firstIndex, batch.indexCount});
         mesh->MarkModified();
         for (size_t b = 0; b < source.batches.size(); ++b) {
             DrawItem item;
@@ -87,8 +88,10 @@ void UiRenderer::CollectOverlay(DrawList& list, Vector2) {
     }
     // Materials of textures that are gone.
     for (auto it = materials_.begin(); it != materials_.end();) {
-        if (it->first && it->second.first.expired()) it = materials_.erase(it);
-        else ++it;
+        if (it->first && it->second.first.expired())
+            it = materials_.erase(it);
+        else
+            ++it;
     }
 }
 

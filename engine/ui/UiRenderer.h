@@ -4,11 +4,11 @@
 // It also keeps every font's glyph atlas texture in step with the glyphs rasterised so far.
 #pragma once
 
-#include "engine/render/DrawList.h"
-
 #include <map>
 #include <memory>
 #include <vector>
+
+#include "engine/render/DrawList.h"
 
 namespace engine {
 

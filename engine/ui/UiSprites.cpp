@@ -1,11 +1,11 @@
 // Sprite geometry for images: simple (optionally aspect-kept), nine-sliced and filled quads.
 #include "engine/ui/UiSprites.h"
 
+#include <algorithm>
+
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
-
-#include <algorithm>
 
 namespace engine::ui_sprites {
 
@@ -27,7 +27,8 @@ Vector2 TextureSize(const Texture& texture) {
     return {static_cast<float>(texture.width()), static_cast<float>(texture.height())};
 }
 
-void AddSpriteQuads(UiMeshBuilder& builder, const Sprite& sprite, Rect rect, Color color, const UI::Image& image) {
+void AddSpriteQuads(UiMeshBuilder& builder, const Sprite& sprite, Rect rect, Color color,
+                    const UI::Image& image) {
     builder.SetTexture(sprite.texture());
     Vector4 uv = sprite.uvRect();
     switch (image.type) {
@@ -55,9 +56,12 @@ void AddSpriteQuads(UiMeshBuilder& builder, const Sprite& sprite, Rect rect, Col
             float lo = horizontal ? rect.xMin() : rect.yMin(), size = horizontal ? rect.width : rect.height;
             float ulo = uv[axis], uhi = uv[axis + 2];
             float a = fromFar ? lo + size * (1 - t) : lo, b = fromFar ? lo + size : lo + size * t;
-            float ua = fromFar ? ulo + (uhi - ulo) * (1 - t) : ulo, ub = fromFar ? uhi : ulo + (uhi - ulo) * t;
-            if (horizontal) builder.AddQuad({a, rect.y, b - a, rect.height}, {ua, uv.y, ub, uv.w}, color);
-            else builder.AddQuad({rect.x, a, rect.width, b - a}, {uv.x, ua, uv.z, ub}, color);
+            float ua = fromFar ? ulo + (uhi - ulo) * (1 - t) : ulo,
+                  ub = fromFar ? uhi : ulo + (uhi - ulo) * t;
+            if (horizontal)
+                builder.AddQuad({a, rect.y, b - a, rect.height}, {ua, uv.y, ub, uv.w}, color);
+            else
+                builder.AddQuad({rect.x, a, rect.width, b - a}, {uv.x, ua, uv.z, ub}, color);
             return;
         }
         case UI::Image::Type::Sliced: {

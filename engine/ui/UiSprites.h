@@ -18,7 +18,8 @@ namespace ui_sprites {
 Vector2 PixelSize(const Sprite& sprite);
 Vector2 TextureSize(const Texture& texture);
 // Simple, sliced or filled quads of the sprite over `rect`.
-void AddSpriteQuads(UiMeshBuilder& builder, const Sprite& sprite, Rect rect, Color color, const UI::Image& image);
+void AddSpriteQuads(UiMeshBuilder& builder, const Sprite& sprite, Rect rect, Color color,
+                    const UI::Image& image);
 }  // namespace ui_sprites
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 // The UI pass: pointer events, layout of every canvas and building of the canvases' meshes.
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -9,9 +12,6 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiScreen.h"
-
-#include <algorithm>
-#include <unordered_map>
 
 namespace engine {
 
@@ -25,7 +25,14 @@ UiSystem* current = nullptr;
 
 // What a component type is to the UI pass, found once per type.
 enum NodeBits : uint8_t {
-    kRect = 1, kGraphic = 2, kGroup = 4, kFitter = 8, kMask = 16, kCanvas = 32, kCanvasGroup = 64, kInteractive = 128,
+    kRect = 1,
+    kGraphic = 2,
+    kGroup = 4,
+    kFitter = 8,
+    kMask = 16,
+    kCanvas = 32,
+    kCanvasGroup = 64,
+    kInteractive = 128,
 };
 
 uint8_t Classify(Component* c) {
@@ -52,7 +59,9 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
     return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-bool RectContains(const Rect& r, Vector2 p) { return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax(); }
+bool RectContains(const Rect& r, Vector2 p) {
+    return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax();
+}
 
 GameObject* FindCommonRoot(GameObject* a, GameObject* b) {
     if (!a || !b) return nullptr;
@@ -73,16 +82,22 @@ UiSystem::~UiSystem() {
     if (current == this) current = nullptr;
 }
 
-UiSystem* UiSystem::Current() { return current; }
+UiSystem* UiSystem::Current() {
+    return current;
+}
 
-float UiSystem::pixelDragThreshold() const { return 10.0f * std::max(UiScreen::Get().dpi, 1.0f) / 160.0f; }
+float UiSystem::pixelDragThreshold() const {
+    return 10.0f * std::max(UiScreen::Get().dpi, 1.0f) / 160.0f;
+}
 
 const PointerEventData* UiSystem::GetPointerEventData(int pointerId) const {
     auto it = pointers_.find(pointerId);
     return it == pointers_.end() ? nullptr : &it->second.data;
 }
 
-void UiSystem::OnObjectDestroyed(Object*) { nodesValid_ = false; }
+void UiSystem::OnObjectDestroyed(Object*) {
+    nodesValid_ = false;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Nodes: every element of every live canvas, in drawing order
@@ -92,7 +107,8 @@ void UiSystem::BuildNodes() {
     std::vector<Canvas*> roots;
     for (Canvas* c : Canvas::allCanvases())
         if (c->isRootCanvas() && c->isActiveAndEnabled()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortKey() < b->sortKey(); });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortKey() < b->sortKey(); });
     drawLists_.clear();
     for (Canvas* root : roots) {
         drawLists_.push_back({root, root->sortKey(), root->pixelRect(), {}});
@@ -199,9 +215,13 @@ void UiSystem::ValidateNodes() {
     if (!nodesValid_) Layout();
 }
 
-void UiSystem::ForceUpdateCanvases() { Layout(); }
+void UiSystem::ForceUpdateCanvases() {
+    Layout();
+}
 
-void UiSystem::OnLayout() { Layout(); }
+void UiSystem::OnLayout() {
+    Layout();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Ray casts
@@ -217,7 +237,8 @@ std::vector<RaycastResult> UiSystem::RaycastAll(Vector2 screen) {
         if (!RectContains(list.pixelRect, screen)) continue;
         Vector3 world = list.canvas->ScreenToWorld(screen);
         if (n.clip && !RectContains(*n.clip, Vector2(world))) continue;
-        if (n.axisAligned ? !RectContains(n.worldRect, Vector2(world)) : !n.rect->ContainsWorldPoint(world)) continue;
+        if (n.axisAligned ? !RectContains(n.worldRect, Vector2(world)) : !n.rect->ContainsWorldPoint(world))
+            continue;
         if (!g->IsRaycastLocationValid(n.rect->WorldToLocal(world))) continue;
         hits.push_back({n.gameObject, g, list.canvas, list.sortKey, g->depth(), screen, world});
     }
@@ -254,7 +275,8 @@ const UiSystem::Node* UiSystem::WidenedHit(Vector2 screen) const {
     const Node* best = nullptr;
     for (const Node& n : nodes_) {
         Graphic* g = n.graphic;
-        if (!n.interactive || !g || !n.rect || !g->raycastTarget || !n.blocksRaycasts || g->depth() < 0) continue;
+        if (!n.interactive || !g || !n.rect || !g->raycastTarget || !n.blocksRaycasts || g->depth() < 0)
+            continue;
         if (!g->isActiveAndEnabled()) continue;
         Rect r = n.worldRect;
         if (r.width >= minimum && r.height >= minimum) continue;
@@ -277,7 +299,8 @@ std::vector<GameObject*> UiSystem::SmallTouchTargets() {
     float minimum = MinTouchTargetPixels();
     for (const Node& n : nodes_) {
         if (!n.interactive || !n.graphic || !n.rect || n.graphic->depth() < 0) continue;
-        if (n.worldRect.width < minimum - 0.5f || n.worldRect.height < minimum - 0.5f) out.push_back(n.gameObject);
+        if (n.worldRect.width < minimum - 0.5f || n.worldRect.height < minimum - 0.5f)
+            out.push_back(n.gameObject);
     }
     return out;
 }
@@ -375,8 +398,10 @@ void UiSystem::ProcessPointer(PointerEventData& data, const PointerSample& sampl
 
     if (!sample.pressed && wasPressed) {
         ReleasePointer(data, over);
-        if (data.isMouse()) HandleEnterExit(data, over);
-        else HandleEnterExit(data, nullptr);
+        if (data.isMouse())
+            HandleEnterExit(data, over);
+        else
+            HandleEnterExit(data, nullptr);
         return;
     }
 
@@ -405,7 +430,8 @@ void UiSystem::ProcessPointer(PointerEventData& data, const PointerSample& sampl
         data.rawPointerPress = nullptr;
     }
     if (data.pointerDrag != nullptr) {
-        ExecuteEvents::Execute<IDragHandler>(data.pointerDrag.get(), [&](IDragHandler& h) { h.OnDrag(data); });
+        ExecuteEvents::Execute<IDragHandler>(data.pointerDrag.get(),
+                                             [&](IDragHandler& h) { h.OnDrag(data); });
     }
 }
 
@@ -415,10 +441,12 @@ void UiSystem::ReleasePointer(PointerEventData& data, GameObject* over) {
     ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
     if (press && press == clickHandler && data.eligibleForClick) {
-        ExecuteEvents::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+        ExecuteEvents::Execute<IPointerClickHandler>(
+            press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }
     if (data.pointerDrag != nullptr && data.dragging) {
-        ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+        ExecuteEvents::Execute<IEndDragHandler>(data.pointerDrag.get(),
+                                                [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     }
     data.eligibleForClick = false;
     data.pointerPress = nullptr;
@@ -432,7 +460,8 @@ void UiSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) {
         std::vector<Ref<GameObject>> hovered = std::move(data.hovered);
         data.hovered.clear();
         for (auto& h : hovered) {
-            ExecuteEvents::Execute<IPointerExitHandler>(h.get(), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
+            ExecuteEvents::Execute<IPointerExitHandler>(
+                h.get(), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
         }
     };
     if (!newEnter || data.pointerEnter == nullptr) {
@@ -447,8 +476,10 @@ void UiSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) {
     if (GameObject* old = data.pointerEnter.get()) {
         for (Transform* t = old->transform(); t && t->gameObject() != common; t = t->parent()) {
             GameObject* g = t->gameObject();
-            ExecuteEvents::Execute<IPointerExitHandler>(g, [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
-            std::erase_if(data.hovered, [g](const Ref<GameObject>& h) { return h.get() == g || h == nullptr; });
+            ExecuteEvents::Execute<IPointerExitHandler>(
+                g, [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
+            std::erase_if(data.hovered,
+                          [g](const Ref<GameObject>& h) { return h.get() == g || h == nullptr; });
         }
     }
     data.pointerEnter = newEnter;
@@ -457,7 +488,8 @@ void UiSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) {
         entering.push_back(t->gameObject());
     }
     for (GameObject* g : entering) {
-        ExecuteEvents::Execute<IPointerEnterHandler>(g, [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
+        ExecuteEvents::Execute<IPointerEnterHandler>(
+            g, [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
         data.hovered.push_back(g);
     }
 }

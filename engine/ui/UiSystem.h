@@ -21,17 +21,17 @@
 // interactive elements smaller than the rule on the current screen, for checking a layout.
 #pragma once
 
-#include "engine/core/Engine.h"
-#include "engine/ui/EventData.h"
-#include "engine/ui/InputPointerSource.h"
-#include "engine/ui/PointerSource.h"
-#include "engine/ui/UiMesh.h"
-
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/EventData.h"
+#include "engine/ui/InputPointerSource.h"
+#include "engine/ui/PointerSource.h"
+#include "engine/ui/UiMesh.h"
 
 namespace engine {
 

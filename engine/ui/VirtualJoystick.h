@@ -14,8 +14,10 @@ class RectTransform;
 
 namespace engine::UI {
 
-
-class VirtualJoystick : public Behaviour, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+class VirtualJoystick : public Behaviour,
+                        public IPointerDownHandler,
+                        public IDragHandler,
+                        public IPointerUpHandler {
 public:
     Ref<RectTransform> handle;
     // Distance in canvas units from the centre that gives full output.

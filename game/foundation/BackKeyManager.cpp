@@ -1,15 +1,16 @@
 // Back key routing to the newest registered panel.
 #include "game/foundation/BackKeyManager.h"
 
-#include "game/foundation/BackKeySystem.h"
+#include <algorithm>
 
 #include "engine/input/Input.h"
-
-#include <algorithm>
+#include "game/foundation/BackKeySystem.h"
 
 namespace Pellix::Util {
 
-bool BackKeyManager::BackKeyDown() { return engine::Input::GetKeyDown(engine::KeyCode::Escape); }
+bool BackKeyManager::BackKeyDown() {
+    return engine::Input::GetKeyDown(engine::KeyCode::Escape);
+}
 
 void BackKeyManager::Update() {
     if (BackKeyDown()) OnBack();
@@ -31,7 +32,8 @@ void BackKeyManager::AddBackKeySystem(BackKeySystem* system) {
 }
 
 void BackKeyManager::RemoveBackKeySystem(BackKeySystem* system) {
-    std::erase_if(backKeySystems, [system](const engine::Ref<BackKeySystem>& s) { return s.get() == system; });
+    std::erase_if(backKeySystems,
+                  [system](const engine::Ref<BackKeySystem>& s) { return s.get() == system; });
 }
 
 }  // namespace Pellix::Util

@@ -2,11 +2,10 @@
 // enabled, and each press of the back key (Escape on the desktop) answers the newest one.
 #pragma once
 
-#include "game/foundation/Singleton.h"
+#include <vector>
 
 #include "engine/core/Object.h"
-
-#include <vector>
+#include "game/foundation/Singleton.h"
 
 namespace Pellix::Util {
 

@@ -1,9 +1,8 @@
 // Back-key answerers register with the manager while enabled.
 #include "game/foundation/BackKeySystem.h"
 
-#include "game/foundation/BackKeyManager.h"
-
 #include "engine/core/GameObject.h"
+#include "game/foundation/BackKeyManager.h"
 
 namespace Pellix::Util {
 

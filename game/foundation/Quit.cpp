@@ -1,9 +1,8 @@
 // Quitting on the back key.
 #include "game/foundation/Quit.h"
 
-#include "game/foundation/BackKeyManager.h"
-
 #include "engine/core/Engine.h"
+#include "game/foundation/BackKeyManager.h"
 
 namespace Pellix::Util {
 

@@ -9,7 +9,8 @@ void ApplySafeAreaAnchors(SafeAreaBase& p, engine::Rect a, engine::Vector2 scree
     engine::RectTransform* rt = p.Panel.get();
     if (!rt) return;
     rt->anchorMin = {p.useLeft ? a.x / screen.x : 0.0f, p.useBottom ? a.y / screen.y : 0.0f};
-    rt->anchorMax = {p.useRight ? (a.x + a.width) / screen.x : 1.0f, p.useTop ? (a.y + a.height) / screen.y : 1.0f};
+    rt->anchorMax = {p.useRight ? (a.x + a.width) / screen.x : 1.0f,
+                     p.useTop ? (a.y + a.height) / screen.y : 1.0f};
 }
 
 engine::Vector4 UnsafeMargins(const SafeAreaBase& p, engine::Rect a, engine::Vector2 screen) {
@@ -17,6 +18,8 @@ engine::Vector4 UnsafeMargins(const SafeAreaBase& p, engine::Rect a, engine::Vec
             p.useTop ? screen.y - (a.y + a.height) : 0.0f};
 }
 
-void SafeArea::ApplyArea(engine::Rect area, engine::Vector2 screen) { ApplySafeAreaAnchors(*this, area, screen); }
+void SafeArea::ApplyArea(engine::Rect area, engine::Vector2 screen) {
+    ApplySafeAreaAnchors(*this, area, screen);
+}
 
 }  // namespace Pellix::Util

@@ -1,11 +1,10 @@
 // Watching the safe area and applying it after the end of the frame.
 #include "game/foundation/SafeAreaBase.h"
 
-#include "game/foundation/YieldInstructionCache.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiScreen.h"
+#include "game/foundation/YieldInstructionCache.h"
 
 namespace Pellix::Util {
 

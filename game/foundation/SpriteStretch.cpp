@@ -1,13 +1,13 @@
 // Fitting a background sprite to the camera's view.
 #include "game/foundation/SpriteStretch.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-
-#include <algorithm>
 
 namespace Pellix::Util {
 
@@ -18,8 +18,10 @@ void SpriteStretch::Awake() {
 
 void SpriteStretch::Update() {
     // Until a first fit succeeds (no camera yet), keep trying; afterwards follow the screen size.
-    if (isApply) Refresh();
-    else Fit();
+    if (isApply)
+        Refresh();
+    else
+        Fit();
 }
 
 void SpriteStretch::Fields(engine::FieldVisitor& v) {

@@ -1,6 +1,10 @@
 // Pointer-over-interface and network tests, and the utility components' registration.
 #include "game/foundation/SystemUtil.h"
 
+#include "engine/core/Document.h"
+#include "engine/core/Layers.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/foundation/BackKeyManager.h"
 #include "game/foundation/BackKeySystem.h"
 #include "game/foundation/Quit.h"
@@ -10,14 +14,11 @@
 #include "game/foundation/UnSafeArea.h"
 #include "game/foundation/UnSafeArea2.h"
 
-#include "engine/core/Document.h"
-#include "engine/core/Layers.h"
-#include "engine/platform/Platform.h"
-#include "engine/ui/UiSystem.h"
-
 namespace Pellix::Util {
 
-bool SystemUtil::IsPointerOverInterface() { return IsPointerOverLayers(engine::LayerMask::GetMask({"UI"})); }
+bool SystemUtil::IsPointerOverInterface() {
+    return IsPointerOverLayers(engine::LayerMask::GetMask({"UI"}));
+}
 
 bool SystemUtil::IsPointerOverLayers(uint32_t layerMask) {
     engine::UiSystem* ui = engine::UiSystem::Current();

@@ -5,6 +5,8 @@
 
 namespace Pellix::Util {
 
-void TextUtil::CopyToClipboard(const std::string& text) { engine::Platform::SetClipboardText(text); }
+void TextUtil::CopyToClipboard(const std::string& text) {
+    engine::Platform::SetClipboardText(text);
+}
 
 }  // namespace Pellix::Util

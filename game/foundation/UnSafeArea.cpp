@@ -1,9 +1,8 @@
 // Offsets over the unsafe margins.
 #include "game/foundation/UnSafeArea.h"
 
-#include "game/foundation/SafeArea.h"
-
 #include "engine/ui/RectTransform.h"
+#include "game/foundation/SafeArea.h"
 
 namespace Pellix::Util {
 

@@ -1,11 +1,10 @@
 // Unsafe-margin offsets with layout padding.
 #include "game/foundation/UnSafeArea2.h"
 
-#include "game/foundation/SafeArea.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiScreen.h"
+#include "game/foundation/SafeArea.h"
 
 void UnSafeArea2::Fields(engine::FieldVisitor& v) {
     SafeAreaBase::Fields(v);

@@ -2,9 +2,8 @@
 // group by the same margins, so the group's children stay inside the safe area.
 #pragma once
 
-#include "game/foundation/SafeAreaBase.h"
-
 #include "engine/ui/Layout.h"
+#include "game/foundation/SafeAreaBase.h"
 
 class UnSafeArea2 : public Pellix::Util::SafeAreaBase {
 public:

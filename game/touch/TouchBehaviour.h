@@ -2,10 +2,9 @@
 // OnTouchUp events; the press counts only when the touch gate allows it, the release always.
 #pragma once
 
-#include "game/touch/TouchController.h"
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "game/touch/TouchController.h"
 
 namespace Pellix::Touch {
 

@@ -1,11 +1,10 @@
 // Registration of the touch components.
 #include "game/touch/TouchComponents.h"
 
+#include "engine/core/Document.h"
 #include "game/touch/TouchBehaviour.h"
 #include "game/touch/TouchController.h"
 #include "game/touch/TouchDragBehaviour.h"
-
-#include "engine/core/Document.h"
 
 namespace Pellix::Touch {
 

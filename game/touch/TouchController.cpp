@@ -3,7 +3,9 @@
 
 #include "game/foundation/SystemUtil.h"
 
-bool TouchController::IsTouch() const { return !Pellix::Util::SystemUtil::IsPointerOverLayers(overLayerMask); }
+bool TouchController::IsTouch() const {
+    return !Pellix::Util::SystemUtil::IsPointerOverLayers(overLayerMask);
+}
 
 void TouchController::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);

@@ -2,9 +2,9 @@
 // is over a blocking interface element (a layer in overLayerMask) and not during a zoom.
 #pragma once
 
-#include "engine/core/Behaviour.h"
-
 #include <cstdint>
+
+#include "engine/core/Behaviour.h"
 
 class TouchController : public engine::Behaviour {
 public:

@@ -5,11 +5,10 @@
 // orthographic view); without a main camera the offset is in screen pixels.
 #pragma once
 
-#include "game/touch/TouchController.h"
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/math/Math.h"
+#include "game/touch/TouchController.h"
 
 namespace Pellix::Touch {
 

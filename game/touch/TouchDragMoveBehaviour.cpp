@@ -1,9 +1,8 @@
 // Drag-move subscribers.
 #include "game/touch/TouchDragMoveBehaviour.h"
 
-#include "game/touch/TouchDragBehaviour.h"
-
 #include "engine/core/Transform.h"
+#include "game/touch/TouchDragBehaviour.h"
 
 namespace Pellix::Touch {
 
@@ -33,6 +32,8 @@ void TouchDragMoveBehaviour::HandlerDragMove(engine::Vector3 movePosition) {
     DragMove(startPosition, startPosition + movePosition);
 }
 
-void TouchDragMoveBehaviour::HandlerDragUp() { DragUp(); }
+void TouchDragMoveBehaviour::HandlerDragUp() {
+    DragUp();
+}
 
 }  // namespace Pellix::Touch

@@ -1,9 +1,8 @@
 // Canvas scaling from a reference resolution, canvas groups and sort order.
-#include "engine/ui/UiTestFixture.h"
+#include <cmath>
 
 #include "engine/core/Transform.h"
-
-#include <cmath>
+#include "engine/ui/UiTestFixture.h"
 
 using engine::CanvasScaler;
 using engine::Vector2;
@@ -29,7 +28,8 @@ TEST_F(CanvasTest, ScalerMatchesWidthHeightOrABlendAcrossScreens) {
     };
     for (const auto& c : cases) {
         scaler.matchWidthOrHeight = c.match;
-        EXPECT_NEAR(scaler.ComputeScaleFactor(c.screen), c.expected, 1e-4f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(scaler.ComputeScaleFactor(c.screen), c.expected, 1e-4f)
+            << c.screen.x << "x" << c.screen.y;
     }
 }
 

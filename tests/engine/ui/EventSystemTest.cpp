@@ -1,17 +1,16 @@
 // Pointer ray casts through canvases (order, layers, groups, masks) and event delivery.
-#include "engine/ui/UiTestFixture.h"
+#include <string>
+#include <vector>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiTestFixture.h"
 
-#include <string>
-#include <vector>
-
-using engine::UI::Image;
 using engine::Vector2;
+using engine::UI::Image;
 
 namespace {
 
@@ -112,9 +111,9 @@ TEST_F(EventSystemTest, TapDeliversEnterDownUpClickExitAndDragDeliversItsThree) 
 
     events.clear();
     Drag({600, 360}, {680, 360}, 4);
-    std::vector<std::string> expected{"Box:enter", "Box:down", "Box:begin-drag", "Box:drag", "Box:drag",
-                                      "Box:drag",  "Box:drag", "Box:up",         "Box:click", "Box:end-drag",
-                                      "Box:exit"};
+    std::vector<std::string> expected{"Box:enter", "Box:down",     "Box:begin-drag", "Box:drag",
+                                      "Box:drag",  "Box:drag",     "Box:drag",       "Box:up",
+                                      "Box:click", "Box:end-drag", "Box:exit"};
     EXPECT_EQ(events, expected);
 }
 
@@ -129,8 +128,8 @@ TEST_F(EventSystemTest, ReleasingAwayFromThePressedObjectGivesNoClick) {
     Step();
     pointers.Release(0);
     Step();
-    EXPECT_EQ(events, (std::vector<std::string>{"Box:enter", "Box:down", "Box:exit", "Box:begin-drag", "Box:drag",
-                                               "Box:up", "Box:end-drag"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"Box:enter", "Box:down", "Box:exit", "Box:begin-drag",
+                                                "Box:drag", "Box:up", "Box:end-drag"}));
 }
 
 TEST_F(EventSystemTest, DraggingAParentScrollAreaCancelsTheChildsClick) {
@@ -143,7 +142,9 @@ TEST_F(EventSystemTest, DraggingAParentScrollAreaCancelsTheChildsClick) {
         void OnBeginDrag(engine::PointerEventData&) override { events->push_back("Area:begin-drag"); }
         void OnDrag(engine::PointerEventData&) override {}
     };
-    struct PressOnly : engine::Behaviour, engine::IPointerDownHandler, engine::IPointerUpHandler,
+    struct PressOnly : engine::Behaviour,
+                       engine::IPointerDownHandler,
+                       engine::IPointerUpHandler,
                        engine::IPointerClickHandler {
         std::vector<std::string>* events = nullptr;
         void OnPointerDown(engine::PointerEventData&) override { events->push_back("Button:down"); }
@@ -199,7 +200,8 @@ TEST_F(EventSystemTest, SmallButtonsTakePressesWithinTheMinimumTouchTarget) {
     EXPECT_EQ(Names({340 + 40, 360}), (std::vector<std::string>{"Small", "Backdrop"}));
     EXPECT_EQ(Names({340 + 60, 360}), (std::vector<std::string>{"Backdrop"}));
     Tap({340 + 40, 360});
-    EXPECT_EQ(events, (std::vector<std::string>{"Small:enter", "Small:down", "Small:up", "Small:click", "Small:exit"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"Small:enter", "Small:down", "Small:up", "Small:click",
+                                                "Small:exit"}));
     ui->minTouchTargetMillimetres = 0;
     EXPECT_EQ(Names({340 + 40, 360}), (std::vector<std::string>{"Backdrop"}));
 }

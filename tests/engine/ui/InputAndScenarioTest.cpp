@@ -1,13 +1,12 @@
 // The UI reading the engine Input (the desktop and scenario path): a scenario taps a button by
 // name, and a mouse hover highlights.
-#include "engine/ui/UiTestFixture.h"
+#include <optional>
 
 #include "engine/input/Scenario.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiComponents.h"
-
-#include <optional>
+#include "engine/ui/UiTestFixture.h"
 
 namespace {
 
@@ -29,11 +28,13 @@ TEST_F(InputAndScenarioTest, AScenarioTapsAButtonByItsPath) {
     UseInput();
     auto* canvas = MakeCanvas("Menu");
     auto* play = MakeElement<engine::UI::Image>("Play", canvas->transform(), {200, 100}, {300, -200})
-                     ->gameObject()->AddComponent<engine::UI::Button>();
+                     ->gameObject()
+                     ->AddComponent<engine::UI::Button>();
     int clicks = 0;
     play->onClick.AddListener([&] { ++clicks; });
     std::string error;
-    auto scenario = engine::Scenario::Parse("wait 0.1\ntap-ui Menu/Play\nwait 0.2\nquit\n", "menu.txt", &error);
+    auto scenario =
+        engine::Scenario::Parse("wait 0.1\ntap-ui Menu/Play\nwait 0.2\nquit\n", "menu.txt", &error);
     ASSERT_TRUE(scenario) << error;
     engine::ScenarioRunner runner(*scenario, input, engine());
     engine().pollInput = [&] {
@@ -60,7 +61,8 @@ TEST_F(InputAndScenarioTest, TheMouseFromInputHoversAndClicks) {
     UseInput();
     auto* canvas = MakeCanvas();
     auto* button = MakeElement<engine::UI::Image>("B", canvas->transform(), {200, 100})
-                       ->gameObject()->AddComponent<engine::UI::Button>();
+                       ->gameObject()
+                       ->AddComponent<engine::UI::Button>();
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
     engine().pollInput = [&] { input.BeginFrame(0.1f); };

@@ -1,7 +1,6 @@
 // Rect transform maths: anchors, offsets, pivot, world corners and placing the Transform.
-#include "engine/ui/UiTestFixture.h"
-
 #include "engine/core/Transform.h"
+#include "engine/ui/UiTestFixture.h"
 
 using engine::RectTransform;
 using engine::Vector2;

@@ -1,13 +1,12 @@
 // Scroll rect dragging, inertia and edges; the page-snapping scroller.
-#include "engine/ui/UiTestFixture.h"
+#include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/HorizontalScrollSnap.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
-
-#include <vector>
+#include "engine/ui/UiTestFixture.h"
 
 using engine::Vector2;
 
@@ -85,7 +84,8 @@ TEST_F(ScrollTest, GridContentSizesItselfAndLaysCellsOutInRows) {
     auto* fitter = content->gameObject()->AddComponent<engine::UI::ContentSizeFitter>();
     fitter->verticalFit = engine::UI::ContentSizeFitter::FitMode::PreferredSize;
     std::vector<engine::RectTransform*> cells;
-    for (int i = 0; i < 11; ++i) cells.push_back(MakeElement<engine::RectTransform>("Cell", content->transform(), {1, 1}));
+    for (int i = 0; i < 11; ++i)
+        cells.push_back(MakeElement<engine::RectTransform>("Cell", content->transform(), {1, 1}));
     Step();
     // 600 wide: (600 - 40 + 10) / 110 = 5 columns; 11 cells make 3 rows.
     EXPECT_EQ(grid->GridSize(11), engine::Vector2Int(5, 3));
@@ -123,7 +123,8 @@ protected:
         scroll = MakeScrollView(0);
         snap = scroll->gameObject()->AddComponent<engine::UI::HorizontalScrollSnap>();
         snap->SetEnabled(false);
-        for (int i = 0; i < 5; ++i) MakeElement("Page" + std::to_string(i), scroll->content->transform(), {100, 100});
+        for (int i = 0; i < 5; ++i)
+            MakeElement("Page" + std::to_string(i), scroll->content->transform(), {100, 100});
         snap->OnSelectionChangeEndEvent.AddListener([this](int page) { settled.push_back(page); });
     }
     // The page whose centre is at the view's centre, from laid-out positions.

@@ -1,9 +1,8 @@
 // Text: the rich-text scale tag, layout and alignment with the Hangul font, localized labels.
-#include "engine/ui/UiTestFixture.h"
-
 #include "engine/loc/Localization.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTestFixture.h"
 
 using engine::UI::Text;
 
@@ -59,7 +58,8 @@ TEST_F(TextTest, LaysOutHangulAndLatinAlignedAndScaled) {
 TEST_F(TextTest, LocalizedTextFollowsTheLanguage) {
     engine::Localization::Clear();
     ASSERT_TRUE(engine::Localization::LoadTable(
-        R"({"languages": ["Korean", "English"], "terms": {"Ok": {"Korean": "확인", "English": "OK"}}})", "t"));
+        R"({"languages": ["Korean", "English"], "terms": {"Ok": {"Korean": "확인", "English": "OK"}}})",
+        "t"));
     engine::Localization::SetCurrentLanguage("English");
     auto* canvas = MakeCanvas();
     auto* label = MakeElement<Text>("Label", canvas->transform(), {200, 50});

@@ -1,7 +1,8 @@
 // The widget gallery drawn by the GL renderer offscreen at 16:9 and 4:3: buttons, a Korean and an
 // English label, a toggle group, a slider and a scroll view with a grid. Writes both pictures to
 // the build folder's test-output/ and checks sampled pixels.
-#include "engine/ui/UiTestFixture.h"
+#include <cmath>
+#include <filesystem>
 
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
@@ -18,9 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRenderer.h"
-
-#include <cmath>
-#include <filesystem>
+#include "engine/ui/UiTestFixture.h"
 
 using namespace engine;
 using namespace engine::UI;
@@ -90,8 +89,10 @@ protected:
     T* Add(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, Vector2 at = {0, 0}) {
         auto* rt = MakeElement(name, parent, size, at);
         rt->anchorMin = rt->anchorMax = anchor;
-        if constexpr (std::is_same_v<T, RectTransform>) return rt;
-        else return rt->gameObject()->template AddComponent<T>();
+        if constexpr (std::is_same_v<T, RectTransform>)
+            return rt;
+        else
+            return rt->gameObject()->template AddComponent<T>();
     }
 
     Text* Label(const std::string& name, Transform* parent, const std::string& text, int size, Color color) {
@@ -118,7 +119,8 @@ protected:
 
         // Titles along the top edge.
         auto* korean = Add<RectTransform>("Korean", canvas->transform(), {0.5f, 1}, {1200, 110}, {0, -90});
-        Label("Text", korean->transform(), "<scale=1.3>안녕</scale>하세요, 로봇 친구!", 64, {0.15f, 0.2f, 0.45f, 1});
+        Label("Text", korean->transform(), "<scale=1.3>안녕</scale>하세요, 로봇 친구!", 64,
+              {0.15f, 0.2f, 0.45f, 1});
         auto* english = Add<RectTransform>("English", canvas->transform(), {0.5f, 1}, {1200, 80}, {0, -190});
         Label("Text", english->transform(), "Hello, robot friend!", 48, {0.8f, 0.3f, 0.1f, 1});
 
@@ -126,8 +128,8 @@ protected:
         const Color faces[2] = {{0.3f, 0.75f, 0.35f, 1}, {0.95f, 0.55f, 0.2f, 1}};
         const char* words[2] = {"Play", "Back"};
         for (int i = 0; i < 2; ++i) {
-            auto* face = Add<engine::UI::Image>(std::string("Button") + words[i], canvas->transform(), {0, 0.5f},
-                                            {340, 140}, {260, 120.0f - 180 * i});
+            auto* face = Add<engine::UI::Image>(std::string("Button") + words[i], canvas->transform(),
+                                                {0, 0.5f}, {340, 140}, {260, 120.0f - 180 * i});
             face->sprite = sprite;
             face->type = engine::UI::Image::Type::Sliced;
             face->color = faces[i];
@@ -138,8 +140,8 @@ protected:
         // A toggle group under the titles.
         auto* group = canvas->gameObject()->AddComponent<ToggleGroup>();
         for (int i = 0; i < 3; ++i) {
-            auto* box = Add<engine::UI::Image>("Toggle" + std::to_string(i), canvas->transform(), {0.5f, 0.5f}, {110, 110},
-                                           {-160.0f + 160 * i, 170});
+            auto* box = Add<engine::UI::Image>("Toggle" + std::to_string(i), canvas->transform(),
+                                               {0.5f, 0.5f}, {110, 110}, {-160.0f + 160 * i, 170});
             box->sprite = sprite;
             box->type = engine::UI::Image::Type::Sliced;
             auto* check = MakeElement<engine::UI::Image>("Check", box->transform(), {60, 60});
@@ -168,7 +170,8 @@ protected:
         slider->SetValue(0.65f);
 
         // A scroll view with a grid of numbered cells on the right.
-        auto* view = Add<engine::UI::Image>("ScrollView", canvas->transform(), {1, 0.5f}, {560, 620}, {-330, -120});
+        auto* view =
+            Add<engine::UI::Image>("ScrollView", canvas->transform(), {1, 0.5f}, {560, 620}, {-330, -120});
         view->color = {0.85f, 0.88f, 0.95f, 1};
         view->gameObject()->AddComponent<RectMask2D>();
         auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
@@ -182,7 +185,8 @@ protected:
         grid->spacing = {20, 20};
         grid->padding = {10, 10, 10, 10};
         grid->childAlignment = TextAnchor::UpperCenter;
-        content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+        content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+            ContentSizeFitter::FitMode::PreferredSize;
         scroll->content = content;
         for (int i = 0; i < 12; ++i) {
             auto* cell = MakeElement<engine::UI::Image>("Cell", content->transform(), {1, 1});
@@ -203,7 +207,8 @@ protected:
     void ExpectGallery(const engine::Image& shot) {
         auto at = [&](Vector2 p) { return shot.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
         auto near = [](Color a, Color b) {
-            return std::fabs(a.r - b.r) < 0.06f && std::fabs(a.g - b.g) < 0.06f && std::fabs(a.b - b.b) < 0.06f;
+            return std::fabs(a.r - b.r) < 0.06f && std::fabs(a.g - b.g) < 0.06f &&
+                   std::fabs(a.b - b.b) < 0.06f;
         };
         // Button faces show their colours just left of their labels' words.
         Vector2 play = CentreOf("Gallery/ButtonPlay");
@@ -252,8 +257,12 @@ protected:
     std::unique_ptr<UiRenderer> uiRenderer;
 };
 
-TEST_F(UiScreenshotTest, GalleryAtSixteenByNine) { Shoot(1280, 720, "ui_gallery_16x9.png"); }
+TEST_F(UiScreenshotTest, GalleryAtSixteenByNine) {
+    Shoot(1280, 720, "ui_gallery_16x9.png");
+}
 
-TEST_F(UiScreenshotTest, GalleryAtFourByThree) { Shoot(1024, 768, "ui_gallery_4x3.png"); }
+TEST_F(UiScreenshotTest, GalleryAtFourByThree) {
+    Shoot(1024, 768, "ui_gallery_4x3.png");
+}
 
 }  // namespace

@@ -2,15 +2,14 @@
 // builders for canvases and elements. Shared by the UI tests and the game's touch tests.
 #pragma once
 
-#include "support/TestEngine.h"
+#include <memory>
 
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
-
-#include <memory>
+#include "support/TestEngine.h"
 
 namespace test {
 
@@ -52,8 +51,10 @@ protected:
         auto* rt = go->AddComponent<engine::RectTransform>();
         rt->sizeDelta = size;
         rt->anchoredPosition = position;
-        if constexpr (std::is_same_v<T, engine::RectTransform>) return rt;
-        else return go->AddComponent<T>();
+        if constexpr (std::is_same_v<T, engine::RectTransform>)
+            return rt;
+        else
+            return go->AddComponent<T>();
     }
 
     // A press, a frame, a release and a frame at one screen point (a touch by default).

@@ -1,14 +1,13 @@
 // Buttons, toggles, sliders, the joystick and the drag area, driven by scripted pointers.
-#include "engine/ui/UiTestFixture.h"
+#include <string>
+#include <vector>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiTestFixture.h"
 #include "engine/ui/VirtualJoystick.h"
-
-#include <string>
-#include <vector>
 
 using engine::Vector2;
 
@@ -77,7 +76,8 @@ TEST_F(WidgetsTest, ButtonClickSequenceAndTouchLeavesNoRollover) {
 TEST_F(WidgetsTest, ButtonListenersComeAndGoAndANonInteractableButtonIgnoresTaps) {
     auto* canvas = MakeCanvas();
     auto* button = MakeElement<engine::UI::Image>("B", canvas->transform(), {200, 120})
-                       ->gameObject()->AddComponent<engine::UI::Button>();
+                       ->gameObject()
+                       ->AddComponent<engine::UI::Button>();
     int first = 0, second = 0;
     auto token = button->onClick.AddListener([&] { ++first; });
     button->onClick.AddListener([&] { ++second; });
@@ -105,13 +105,16 @@ TEST_F(WidgetsTest, ToggleGroupKeepsExactlyOneOn) {
     std::vector<engine::UI::Toggle*> toggles;
     for (int i = 0; i < 3; ++i) {
         auto* t = MakeElement<engine::UI::Image>("T" + std::to_string(i), canvas->transform(), {100, 100},
-                                             {-200.0f + 200.0f * i, 0})
-                      ->gameObject()->AddComponent<engine::UI::Toggle>();
+                                                 {-200.0f + 200.0f * i, 0})
+                      ->gameObject()
+                      ->AddComponent<engine::UI::Toggle>();
         t->group = group;
         toggles.push_back(t);
     }
     std::vector<std::string> changes;
-    for (auto* t : toggles) t->onValueChanged.AddListener([&, t](bool on) { changes.push_back(t->gameObject()->name + (on ? "+" : "-")); });
+    for (auto* t : toggles)
+        t->onValueChanged.AddListener(
+            [&, t](bool on) { changes.push_back(t->gameObject()->name + (on ? "+" : "-")); });
     toggles[0]->SetIsOn(true);
     Step();
     Tap({840, 360});  // the third toggle
@@ -158,7 +161,8 @@ TEST_F(WidgetsTest, SliderFollowsThePointerAndMovesItsFill) {
 TEST_F(WidgetsTest, JoystickOutputsTheClampedOffsetWhileTouchedAndZeroOnRelease) {
     auto* canvas = MakeCanvas();
     auto* stick = MakeElement<engine::UI::Image>("Joystick", canvas->transform(), {200, 200})
-                      ->gameObject()->AddComponent<engine::UI::VirtualJoystick>();
+                      ->gameObject()
+                      ->AddComponent<engine::UI::VirtualJoystick>();
     auto* handle = MakeElement("Handle", stick->transform(), {80, 80});
     stick->handle = handle;
     stick->movementRange = 100;
@@ -185,7 +189,8 @@ TEST_F(WidgetsTest, JoystickOutputsTheClampedOffsetWhileTouchedAndZeroOnRelease)
 TEST_F(WidgetsTest, DragAreaOutputsTheOffsetFromThePress) {
     auto* canvas = MakeCanvas();
     auto* area = MakeElement<engine::UI::Image>("Look", canvas->transform(), {600, 600})
-                     ->gameObject()->AddComponent<engine::UI::DragArea>();
+                     ->gameObject()
+                     ->AddComponent<engine::UI::DragArea>();
     area->magnitudeMultiplier = 0.5f;
     Step();
     pointers.Press(0, {600, 300});

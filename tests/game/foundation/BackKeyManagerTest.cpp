@@ -1,14 +1,12 @@
 // The back key answers the panel enabled last, hands over when it closes, and is locked by ads.
-#include "support/TestEngine.h"
+#include <string>
+#include <vector>
 
+#include "engine/input/ScriptedInput.h"
 #include "game/foundation/BackKeyManager.h"
 #include "game/foundation/BackKeySystem.h"
 #include "game/foundation/Quit.h"
-
-#include "engine/input/ScriptedInput.h"
-
-#include <string>
-#include <vector>
+#include "support/TestEngine.h"
 
 using Pellix::Util::BackKeyManager;
 using Pellix::Util::BackKeySystem;

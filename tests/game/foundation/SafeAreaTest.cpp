@@ -1,13 +1,11 @@
 // Safe-area panels: anchors for a notch and for a full screen, re-application after a rotation,
 // and the unsafe-margin variants with their layout padding.
+#include "engine/ui/Layout.h"
 #include "engine/ui/UiTestFixture.h"
-
 #include "game/foundation/SafeArea.h"
 #include "game/foundation/SafeArea2.h"
 #include "game/foundation/UnSafeArea.h"
 #include "game/foundation/UnSafeArea2.h"
-
-#include "engine/ui/Layout.h"
 
 using engine::Rect;
 using engine::Vector2;

@@ -1,14 +1,12 @@
 // A background sprite covers the camera's view on any screen shape, cropping one axis.
-#include "support/TestEngine.h"
-
-#include "game/foundation/SpriteStretch.h"
-
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/foundation/SpriteStretch.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -34,7 +32,7 @@ TEST_F(SpriteStretchTest, ASixteenByNineBackgroundFillsAFourByThreeScreenByHeigh
     auto* stretch = background->AddComponent<Pellix::Util::SpriteStretch>();
     ASSERT_TRUE(stretch->isApply);
     float scale = background->transform()->localScale().x;
-    EXPECT_NEAR(scale, 10.0f / 10.8f, 1e-4f);  // the height ratio
+    EXPECT_NEAR(scale, 10.0f / 10.8f, 1e-4f);            // the height ratio
     EXPECT_GT(19.2f * scale, 10.0f * 1024.0f / 768.0f);  // wider than the view: sides cropped
     EXPECT_EQ(background->transform()->localScale().z, 1.0f);
 

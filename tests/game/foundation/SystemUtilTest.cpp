@@ -1,12 +1,10 @@
 // Pointer-over-interface and network tests, and the clipboard.
-#include "engine/ui/UiTestFixture.h"
-
-#include "game/foundation/SystemUtil.h"
-#include "game/foundation/TextUtil.h"
-
 #include "engine/core/Layers.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiTestFixture.h"
+#include "game/foundation/SystemUtil.h"
+#include "game/foundation/TextUtil.h"
 
 using Pellix::Util::SystemUtil;
 

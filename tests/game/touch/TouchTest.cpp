@@ -1,19 +1,17 @@
 // The touch gate and the touch, drag and drag-move behaviours, driven by scripted pointers.
-#include "engine/ui/UiTestFixture.h"
-
-#include "game/touch/TouchBehaviour.h"
-#include "game/touch/TouchController.h"
-#include "game/touch/TouchDragBehaviour.h"
-#include "game/touch/TouchDragMoveBehaviour.h"
-#include "game/touch/TouchStateBehaviour.h"
+#include <string>
+#include <vector>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
-
-#include <string>
-#include <vector>
+#include "engine/ui/UiTestFixture.h"
+#include "game/touch/TouchBehaviour.h"
+#include "game/touch/TouchController.h"
+#include "game/touch/TouchDragBehaviour.h"
+#include "game/touch/TouchDragMoveBehaviour.h"
+#include "game/touch/TouchStateBehaviour.h"
 
 using engine::Vector3;
 using Pellix::Touch::TouchBehaviour;
@@ -26,6 +24,7 @@ std::vector<std::string>* journal = nullptr;
 class Follower : public Pellix::Touch::TouchDragMoveBehaviour {
 public:
     std::vector<Vector3> moves;
+
 protected:
     void DragDown() override { journal->push_back("drag-down"); }
     void DragMove(Vector3 start, Vector3 current) override {
