@@ -5,6 +5,7 @@
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
@@ -146,8 +147,23 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Camera* Camera::main() {
-    for (Camera* camera : allCameras())
-        if (camera->gameObject()->CompareTag("MainCamera")) return camera;
+    // Looked up once per frame (game code asks often); a camera that stops qualifying is dropped at once.
+    static Ref<Camera> cached;
+    static int64_t cachedFrame = -1;
+    Engine* engine = Engine::Current();
+    int64_t frame = engine ? engine->time().frameCount : -1;
+    if (Camera* c = cached.get(); c && cachedFrame == frame && c->enabled() &&
+                                  c->gameObject()->activeInHierarchy() &&
+                                  c->gameObject()->CompareTag("MainCamera"))
+        return c;
+    cached = nullptr;
+    cachedFrame = frame;
+    for (Camera* camera : allCameras()) {
+        if (camera->gameObject()->CompareTag("MainCamera")) {
+            cached = camera;
+            return camera;
+        }
+    }
     return nullptr;
 }
 

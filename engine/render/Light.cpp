@@ -7,7 +7,8 @@ namespace engine {
 
 void Light::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
-    MARVASK_FIELD(v, type);
+    // "type" names the component itself in documents.
+    Field(v, "lightType", type);
     MARVASK_FIELD(v, color);
     MARVASK_FIELD(v, intensity);
     MARVASK_FIELD(v, range);
