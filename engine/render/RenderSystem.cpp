@@ -170,7 +170,7 @@ CameraPass RenderSystem::PrepareCamera(Camera& camera, const SceneContents& cont
             item.sortDistance ? *item.sortDistance : glm::dot(d.bounds.center - view.position, view.forward);
         d.mirrored = glm::determinant(glm::mat3(item.localToWorld)) < 0;
         if (item.castShadows && Opaque(d.queue)) {
-            d.mesh = ChooseLod(item, d.bounds, camera, view, 1);
+            d.mesh = ChooseLod(item, d.bounds, camera, view, 2);
             casters.push_back(d);
         }
         d.mesh = ChooseLod(item, d.bounds, camera, view, 0);
