@@ -65,6 +65,8 @@ public:
     // The source read at each frame start (not owned); the engine Input unless set, nullptr
     // reads no pointers.
     void SetPointerSource(PointerSource* source) { source_ = source; }
+    // Back to reading the engine Input.
+    void UseInputPointers() { source_ = &inputSource_; }
     PointerSource* pointerSource() const { return source_; }
     // Movement (screen pixels) before a press turns into a drag. Scaled from 10 px at 160 dpi.
     float pixelDragThreshold() const;

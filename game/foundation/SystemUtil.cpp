@@ -3,6 +3,7 @@
 
 #include "engine/core/Document.h"
 #include "engine/core/Layers.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/foundation/BackKeyManager.h"
@@ -22,8 +23,8 @@ bool SystemUtil::IsPointerOverInterface() {
 
 bool SystemUtil::IsPointerOverLayers(uint32_t layerMask) {
     engine::UiSystem* ui = engine::UiSystem::Current();
-    if (!ui || !ui->primaryPointer().present) return false;
-    return ui->IsPointerOverLayers(ui->primaryPointer().position, layerMask);
+    if (!ui) return false;
+    return ui->IsPointerOverLayers(engine::Input::pointerPosition(), layerMask);
 }
 
 bool SystemUtil::InternetReachable() {

@@ -11,7 +11,7 @@ class SystemUtil {
 public:
     // Over an element on the layer named "UI".
     static bool IsPointerOverInterface();
-    // A UI ray cast at the primary pointer's position hits an object on a layer in the mask.
+    // A UI ray cast at the primary pointer's position (Input) hits an object on a layer in the mask.
     static bool IsPointerOverLayers(uint32_t layerMask);
     // True unless the platform reports that the network is not reachable.
     static bool InternetReachable();

@@ -2,7 +2,7 @@
 #include "game/touch/TouchBehaviour.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/input/Input.h"
 
 namespace Pellix::Touch {
 
@@ -12,11 +12,8 @@ void TouchBehaviour::Fields(engine::FieldVisitor& v) {
 }
 
 void TouchBehaviour::Update() {
-    engine::UiSystem* ui = engine::UiSystem::Current();
-    if (!ui) return;
-    const auto& pointer = ui->primaryPointer();
-    if (pointer.wentDown) DragStart();
-    if (pointer.wentUp) DragEnd();
+    if (engine::Input::pointerDown()) DragStart();
+    if (engine::Input::pointerUp()) DragEnd();
 }
 
 void TouchBehaviour::DragStart() {

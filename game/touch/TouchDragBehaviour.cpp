@@ -2,8 +2,8 @@
 #include "game/touch/TouchDragBehaviour.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/UiSystem.h"
 
 namespace Pellix::Touch {
 
@@ -19,8 +19,7 @@ bool& TouchDragBehaviour::DragFlag() {
 }
 
 engine::Vector3 TouchDragBehaviour::PointerPosition() const {
-    engine::UiSystem* ui = engine::UiSystem::Current();
-    return ui ? engine::Vector3(ui->primaryPointer().position, 0.0f) : engine::Vector3(0);
+    return {engine::Input::pointerPosition(), 0.0f};
 }
 
 engine::Vector3 TouchDragBehaviour::ToWorld(engine::Vector3 screen) {
@@ -29,13 +28,10 @@ engine::Vector3 TouchDragBehaviour::ToWorld(engine::Vector3 screen) {
 }
 
 void TouchDragBehaviour::Update() {
-    engine::UiSystem* ui = engine::UiSystem::Current();
-    if (!ui) return;
-    const auto& pointer = ui->primaryPointer();
     // Independent and in this order: the press frame runs the move step too.
-    if (pointer.wentDown) DragStart();
-    if (pointer.held) DragMove();
-    if (pointer.wentUp) DragEnd();
+    if (engine::Input::pointerDown()) DragStart();
+    if (engine::Input::pointerHeld()) DragMove();
+    if (engine::Input::pointerUp()) DragEnd();
 }
 
 void TouchDragBehaviour::DragStart() {

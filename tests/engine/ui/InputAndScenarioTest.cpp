@@ -15,17 +15,11 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         engine::RegisterUiScenarioCommands();
+        UseInput();
     }
-    // Input drives the UI: a fresh UI system keeps its own source, which reads Input.
-    void UseInput() {
-        ui.reset();
-        ui = std::make_unique<engine::UiSystem>(engine());
-    }
-    engine::InputSystem input;
 };
 
 TEST_F(InputAndScenarioTest, AScenarioTapsAButtonByItsPath) {
-    UseInput();
     auto* canvas = MakeCanvas("Menu");
     auto* play = MakeElement<engine::UI::Image>("Play", canvas->transform(), {200, 100}, {300, -200})
                      ->gameObject()
@@ -58,7 +52,6 @@ TEST_F(InputAndScenarioTest, AScenarioTapsAButtonByItsPath) {
 }
 
 TEST_F(InputAndScenarioTest, TheMouseFromInputHoversAndClicks) {
-    UseInput();
     auto* canvas = MakeCanvas();
     auto* button = MakeElement<engine::UI::Image>("B", canvas->transform(), {200, 100})
                        ->gameObject()

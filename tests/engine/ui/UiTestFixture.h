@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/input/ScriptedInput.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +29,18 @@ protected:
         EngineTest::TearDown();
         SetScreen(1280, 720);
         engine::Screen::SetDpi(96.0f);
+    }
+
+    // The UI and game code read the engine Input, driven by `finger` (a scripted touch).
+    void UseInput() {
+        ui->UseInputPointers();
+        engine().pollInput = [this] { input.BeginFrame(frameTime); };
+    }
+    void TapFinger(engine::Vector2 at) {
+        finger.Press(at);
+        Step();
+        finger.Release();
+        Step();
     }
 
     // The screen size and its safe area (the whole screen when none is given).
@@ -78,6 +91,8 @@ protected:
     }
 
     engine::ScriptedPointers pointers;
+    engine::InputSystem input;
+    engine::ScriptedInput finger{input};
     std::unique_ptr<engine::UiSystem> ui;
 };
 

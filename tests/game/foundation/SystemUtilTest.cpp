@@ -13,20 +13,21 @@ namespace {
 class SystemUtilTest : public test::UiTest {};
 
 TEST_F(SystemUtilTest, PointerOverInterfaceCountsOnlyElementsOnTheUiLayer) {
+    UseInput();
     auto* canvas = MakeCanvas();
     auto* ui = MakeElement<engine::UI::Image>("Button", canvas->transform(), {100, 100}, {-200, 0});
     ui->gameObject()->layer = engine::LayerMask::NameToLayer("UI");
     auto* over = MakeElement<engine::UI::Image>("Mark", canvas->transform(), {100, 100}, {200, 0});
     over->gameObject()->layer = engine::LayerMask::NameToLayer("OverUI");
     Step();
-    pointers.Press(0, {440, 360});
+    finger.Press({440, 360});
     Step();
     EXPECT_TRUE(SystemUtil::IsPointerOverInterface());
-    pointers.MoveTo(0, {840, 360});
+    finger.Move({840, 360});
     Step();
     EXPECT_FALSE(SystemUtil::IsPointerOverInterface());
     EXPECT_TRUE(SystemUtil::IsPointerOverLayers(engine::LayerMask::GetMask({"UI", "OverUI"})));
-    pointers.MoveTo(0, {640, 100});
+    finger.Move({640, 100});
     Step();
     EXPECT_FALSE(SystemUtil::IsPointerOverLayers(engine::LayerMask::Everything));
 }

@@ -1,4 +1,4 @@
-// The touch gate and the touch, drag and drag-move behaviours, driven by scripted pointers.
+// The touch gate and the touch, drag and drag-move behaviours, driven by a scripted finger through Input.
 #include <string>
 #include <vector>
 
@@ -44,6 +44,7 @@ class TouchTest : public test::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
+        UseInput();
         journal = &events;
         auto* go = engine::GameObject::Create("Touch");
         gate = go->AddComponent<TouchController>();
@@ -69,7 +70,7 @@ TEST_F(TouchTest, TheZoomFlagLeftOnBlocksPressesButNotReleases) {
     EXPECT_FALSE(gate->CanTouch());
     EXPECT_FALSE(gate->CanDrag());
     EXPECT_TRUE(gate->CanZoom());
-    Tap({100, 100});
+    TapFinger({100, 100});
     EXPECT_EQ(events, (std::vector<std::string>{"touch-up", "drag-up"}));
     EXPECT_FALSE(gate->isDrag);
     EXPECT_TRUE(follower->moves.empty());
@@ -82,16 +83,16 @@ TEST_F(TouchTest, APressOverABlockingElementRaisesNoDownAndClearsTheDragFlag) {
     panel->gameObject()->layer = engine::LayerMask::NameToLayer("UI");
     Step();
     EXPECT_TRUE(gate->isDrag);
-    pointers.Press(0, {640, 360});
+    finger.Press({640, 360});
     Step();
     EXPECT_FALSE(gate->IsTouch());
     EXPECT_FALSE(gate->isDrag);
-    pointers.Release(0);
+    finger.Release();
     Step();
     EXPECT_EQ(events, (std::vector<std::string>{"touch-up", "drag-up"}));
     // The same press beside the panel counts.
     events.clear();
-    Tap({100, 100});
+    TapFinger({100, 100});
     EXPECT_EQ(events, (std::vector<std::string>{"touch-down", "drag-down", "touch-up", "drag-up"}));
 }
 
@@ -99,11 +100,11 @@ TEST_F(TouchTest, DragMovesCarryThePanOffsetFromThePressPosition) {
     gate->isZoom = false;
     std::vector<Vector3> offsets;
     auto token = TouchDragBehaviour::OnTouchDragMove.Add([&](Vector3 o) { offsets.push_back(o); });
-    pointers.Press(0, {100, 100});
+    finger.Press({100, 100});
     Step();
-    pointers.MoveTo(0, {130, 90});
+    finger.Move({130, 90});
     Step();
-    pointers.Release(0);
+    finger.Release();
     Step();
     TouchDragBehaviour::OnTouchDragMove.Remove(token);
     ASSERT_EQ(offsets.size(), 2u);
@@ -122,11 +123,11 @@ TEST_F(TouchTest, PanOffsetsAreInWorldUnitsThroughTheMainCamera) {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->orthographic = true;
     camera->orthographicSize = 3.6f;  // 720 pixels show 7.2 units: 100 pixels a unit
-    pointers.Press(0, {640, 360});
+    finger.Press({640, 360});
     Step();
-    pointers.MoveTo(0, {840, 310});
+    finger.Move({840, 310});
     Step();
-    pointers.Release(0);
+    finger.Release();
     Step();
     ASSERT_EQ(follower->moves.size(), 2u);
     Vector3 offset = follower->moves[1] - Vector3(5, 0, 2);
@@ -138,7 +139,7 @@ TEST_F(TouchTest, DisabledSubscribersHearNothing) {
     gate->isZoom = false;
     follower->SetEnabled(false);
     engine::GameObject::Find("Presser")->SetActive(false);
-    Tap({100, 100});
+    TapFinger({100, 100});
     EXPECT_TRUE(events.empty());
 }
 
