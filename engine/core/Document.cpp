@@ -170,12 +170,19 @@ private:
         t->NotifyChanged();
     }
 
-    void ReadComponent(const Json& c, GameObject* g, const std::string& here) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-            Error(here, "a component entry needs a \"type\" text");
+    void ReadComponent(const Json& entry, GameObject* g, const std::string& here) {
+        // The class is named by "component", or by "type" when there is no "component" key (then
+        // "type" is not also read as a field; a component with a field called "type" uses "component").
+        bool namedByComponent = entry.is_object() && entry.contains("component");
+        const char* classKey = namedByComponent ? "component" : "type";
+        if (!entry.is_object() || !entry.contains(classKey) || !entry[classKey].is_string()) {
+            Error(here, "a component entry needs a \"type\" (or \"component\") text");
             return;
         }
-        std::string typeName = c["type"].get<std::string>();
+        std::string typeName = entry[classKey].get<std::string>();
+        Json c = entry;
+        c.erase(classKey);
+        c.erase("enabled");
         const ComponentType* type = ComponentRegistry::Find(typeName);
         if (!type || !type->create) {
             Error(here, "unknown component type \"" + typeName + "\"");
@@ -324,7 +331,7 @@ Json WriteTree(const GameObject* g, const WriteContext& context) {
         if (dynamic_cast<Transform*>(c.get())) continue;
         Json cj;
         detail::WriteRecord(cj, context, [&](FieldVisitor& v) { c->Fields(v); });
-        cj["type"] = c->type().name;
+        cj[cj.contains("type") ? "component" : "type"] = c->type().name;
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->enabled()) cj["enabled"] = false;
         components.push_back(std::move(cj));
     }

@@ -9,7 +9,8 @@
 //                    "template": {"ref": "Pool/Template"}}],
 //    "children": [ ... ]}
 // A scene document is {"objects": [ ... ]}; a prefab document is one object.
-// References are paths from the document's root objects ("Root/Child/Leaf").
+// References are paths from the document's root objects ("Root/Child/Leaf"). A component that has
+// a field called "type" names its class with "component" instead: {"component": "Image", "type": 1}.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -115,3 +115,27 @@ TEST_F(SceneTest, BrokenDocumentsAreReportedByNameAndStopTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+class Kinded : public engine::Behaviour {
+public:
+    int type = 0;
+    void Fields(engine::FieldVisitor& v) override { MARVASK_FIELD(v, type); }
+};
+
+TEST_F(SceneTest, AComponentWithATypeFieldIsNamedByComponent) {
+    engine::ComponentRegistry::Register<Kinded>();
+    docs["Intro"] = R"({"objects": [{"name": "A", "components": [{"component": "Kinded", "type": 2}]},
+                                     {"name": "B", "components": [{"type": "Kinded"}]}]})";
+    engine::SceneManager::LoadScene("Intro");
+    Step();
+    EXPECT_FALSE(engine().hasContentError());
+    EXPECT_EQ(engine::GameObject::Find("A")->GetComponent<Kinded>()->type, 2);
+    EXPECT_EQ(engine::GameObject::Find("B")->GetComponent<Kinded>()->type, 0) << "the class name is not a field";
+    engine::Json written = engine::Documents::WriteObject(engine::GameObject::Find("A"));
+    EXPECT_EQ(written["components"][0]["component"], "Kinded");
+    EXPECT_EQ(written["components"][0]["type"], 2);
+}
+
+}  // namespace
