@@ -34,6 +34,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--ads", o.ads, "How the simulated ad network answers: fill, nofill or offline")
         ->check(CLI::IsMember({"fill", "nofill", "offline"}));
     cli.add_flag("--bench", o.bench, "Print frame-time figures at exit");
+    cli.add_option("--record-audio", o.recordAudio, "Write everything the game plays to FILE.wav (works headless)");
     auto* exportOption = cli.add_option("--export-save", o.exportSave, "Write the player's progress to FILE and exit");
     cli.add_option("--import-save", o.importSave, "Replace the player's progress with FILE and exit")
         ->check(CLI::ExistingFile)

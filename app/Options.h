@@ -25,6 +25,7 @@ struct Options {
     bool offline = false;
     std::string ads;  // "fill", "nofill" or "offline": how the simulated ad network answers
     bool bench = false;
+    std::string recordAudio;  // write everything the game plays to this WAV file
     // Moving progress between computers: write or read the whole save as one cloud-record file.
     std::string exportSave;
     std::string importSave;

@@ -1,6 +1,7 @@
 // The game program: parses the command line, makes the engine (windowed or headless) and runs
 // the game from its first scene until the window closes or a limit is reached.
 #include "Bootstrap.h"
+#include "Modules.h"
 #include "Options.h"
 
 #include "game/data/SaveTransfer.h"
@@ -55,10 +56,19 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Physics, navigation, audio, assets and the platform services, then window and renderer.
+    app::RegisterAllComponents();
+    app::RunSystems systems(engine, options);
+    std::string error;
+    if (!systems.Start(error)) {
+        std::fprintf(stderr, "marvask: %s\n", error.c_str());
+        return 2;
+    }
     app::Bootstrap bootstrap(engine, options);
     if (!bootstrap.Start()) return 1;
     engine.Run(options.frames, options.seconds);
     int code = bootstrap.Finish();
+    systems.Finish();
     engine.Shutdown();
     engine::PlayerPrefs::Use(nullptr);
     if (engine.hasContentError()) return 1;

@@ -1,0 +1,95 @@
+#include "Modules.h"
+
+#include "game/data/DataComponents.h"
+#include "game/data/UserManager.h"
+#include "game/foundation/SystemUtil.h"
+#include "game/services/ServiceComponents.h"
+#include "game/sound/Sound.h"
+#include "game/sound/SoundManager.h"
+#include "game/touch/TouchComponents.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Debug.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/services/Services.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/vcam/CameraBrain.h"
+
+#include <filesystem>
+
+namespace app {
+
+void RegisterAllComponents() {
+    engine::RegisterPhysicsComponents();
+    engine::RegisterNavComponents();
+    engine::RegisterAudioComponents();
+    engine::RegisterAnimComponents();
+    engine::RegisterParticleComponents();
+    engine::RegisterVcamComponents();
+    engine::RegisterUiComponents();
+    Pellix::Util::RegisterUtilComponents();
+    Pellix::Touch::RegisterTouchComponents();
+    RegisterDataComponents();
+    RegisterSoundComponents();
+    RegisterServiceComponents();
+}
+
+namespace {
+engine::AssetCatalog LoadCatalog(const std::filesystem::path& contentDir) {
+    engine::AssetCatalog catalog;
+    std::vector<std::string> errors;
+    if (!catalog.LoadFolder(contentDir, errors)) {
+        for (const auto& e : errors) engine::Debug::LogError(e);
+        engine::Engine::Get().ReportContentError("the asset catalog in " + contentDir.string() + " cannot be read");
+    }
+    return catalog;
+}
+}  // namespace
+
+RunSystems::RunSystems(engine::Engine& engine, const Options& options) : engine_(engine), options_(options) {
+    // Services first: the no-ad-at-launch rule counts scene loads from here.
+    engine::ServicesConfig services;
+    services.offline = options.offline;
+    if (!options.ads.empty()) engine::ParseAdsOutcome(options.ads, services.adsOutcome);
+    services_ = std::make_unique<engine::Services>(engine, services);
+    assets_ = std::make_unique<engine::AssetSystem>(engine, LoadCatalog(engine.config().contentDir));
+    physics_ = std::make_unique<engine::PhysicsWorld>(engine);
+    nav_ = std::make_unique<engine::NavMeshSystem>(engine);
+    audio_ = std::make_unique<engine::AudioSystem>(
+        engine::OpenAudioDevice(options.headless ? engine::AudioOutput::Silent : engine::AudioOutput::Speakers));
+    engine.AddSystem(audio_.get());
+
+    // The sound switch is one of the player's saved options.
+    SoundManager::userOptions = {
+        [] { return UserManager::Instance != nullptr && UserManager::Instance->IsMute(); },
+        [](bool mute) {
+            if (UserManager::Instance != nullptr) UserManager::Instance->SaveMute(mute);
+        }};
+}
+
+RunSystems::~RunSystems() {
+    SoundManager::userOptions = {};
+    audio_.reset();
+    nav_.reset();
+    physics_.reset();
+    assets_.reset();
+    services_.reset();
+}
+
+bool RunSystems::Start(std::string& error) {
+    if (!options_.recordAudio.empty() && !audio_->StartRecording(options_.recordAudio, &error)) return false;
+    return true;
+}
+
+void RunSystems::Finish() {
+    if (!options_.recordAudio.empty()) audio_->StopRecording();
+}
+
+}  // namespace app

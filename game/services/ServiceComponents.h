@@ -1,0 +1,4 @@
+// Makes the platform-service managers readable from scene documents.
+#pragma once
+
+void RegisterServiceComponents();
