@@ -76,10 +76,8 @@ float HorizontalScrollSnap::TargetFor(int page) const {
     if (p->parentRectTransform() == content) {
         pageCentre = p->LocalPositionInParent().x + p->rect().center().x;
     } else {
-        RectTransform* view = s->viewRect();
         auto corners = p->GetWorldCorners();
         pageCentre = (content->WorldToLocal(corners[0]).x + content->WorldToLocal(corners[2]).x) * 0.5f;
-        (void)view;
     }
     Rect c = s->ContentRectInView();
     float pageInView = c.x - content->rect().x + pageCentre;
