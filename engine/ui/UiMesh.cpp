@@ -33,9 +33,16 @@ void UiMeshBuilder::AddQuad(const Rect& rect, Vector4 uv, Color color) {
                                 {rect.xMin(), rect.yMax()},
                                 {rect.xMax(), rect.yMax()},
                                 {rect.xMax(), rect.yMin()}};
-    for (int i = 0; i < 4; ++i) {
-        Vector4 s = localToScreen * Vector4(corners[i], 0.0f, 1.0f);
-        p[i] = {s.x, s.y};
+    if (axisAligned) {
+        // A scale and an offset: two corners give all four.
+        Vector4 a = localToScreen * Vector4(corners[0], 0.0f, 1.0f);
+        Vector4 c = localToScreen * Vector4(corners[2], 0.0f, 1.0f);
+        p[0] = {a.x, a.y}, p[1] = {a.x, c.y}, p[2] = {c.x, c.y}, p[3] = {c.x, a.y};
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            Vector4 s = localToScreen * Vector4(corners[i], 0.0f, 1.0f);
+            p[i] = {s.x, s.y};
+        }
     }
 
     if (clip && axisAligned) {
