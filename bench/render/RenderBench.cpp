@@ -59,6 +59,8 @@ void BuildScene() {
     if (std::getenv("BENCH_NO_SHADOWS")) light->shadows = LightShadows::None;
     if (std::getenv("BENCH_HARD")) light->shadows = LightShadows::Hard;
     if (std::getenv("BENCH_NO_LOD")) RenderSettings::lodPixelsPerTriangle = 0;
+    if (const char* lod = std::getenv("BENCH_LOD_PIXELS"))
+        RenderSettings::lodPixelsPerTriangle = std::strtof(lod, nullptr);
 
     // 5,000 triangles each: a 50 x 50 sphere grid or a 50 x 50 torus grid.
     std::shared_ptr<Mesh> shapes[] = {Primitives::Sphere(0.8f, 50, 50),
