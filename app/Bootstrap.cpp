@@ -20,6 +20,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GLBackend.h"
 #include "engine/render/null/NullBackend.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -55,6 +57,9 @@ std::filesystem::path ResolveContentDir(const std::string& requested) {
 struct Bootstrap::Parts {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::RenderSystem> renderer;
+    // The UI: pointer events at frame start, layout after LateUpdate, canvases drawn over the scene.
+    std::unique_ptr<engine::UiSystem> ui;
+    std::unique_ptr<engine::UiRenderer> uiRenderer;
     engine::InputSystem input;
     std::unique_ptr<engine::SdlInputSource> sdlInput;
     std::unique_ptr<engine::ScenarioRunner> scenario;
@@ -144,6 +149,8 @@ bool Bootstrap::Start() {
     }
     engine_.AddSystem(p.renderer.get());
     engine_.AddSystem(&p.timer);
+    p.ui = std::make_unique<engine::UiSystem>(engine_);
+    p.uiRenderer = std::make_unique<engine::UiRenderer>(*p.ui, *p.renderer);
 
     if (scenario) {
         p.scenario = std::make_unique<engine::ScenarioRunner>(std::move(*scenario), p.input, engine_);
