@@ -2,15 +2,24 @@
 
 #include <algorithm>
 
+#include "game/flow/ContentSetup.h"
+
 std::string LabelName(Label label) {
     switch (label) {
-        case Label::Effect: return "Effect";
-        case Label::UI: return "UI";
-        case Label::Obstacle: return "Obstacle";
-        case Label::Map: return "Map";
-        case Label::Character: return "Character";
-        case Label::Data: return "Data";
-        case Label::Skill: return "Skill";
+        case Label::Effect:
+            return "Effect";
+        case Label::UI:
+            return "UI";
+        case Label::Obstacle:
+            return "Obstacle";
+        case Label::Map:
+            return "Map";
+        case Label::Character:
+            return "Character";
+        case Label::Data:
+            return "Data";
+        case Label::Skill:
+            return "Skill";
     }
     return {};
 }
@@ -50,8 +59,13 @@ engine::Coroutine ILoadAddressables(std::vector<AssetLabelReference> labels, Add
         [finished](engine::AssetGroup&) { *finished = true; });
     engine::WaitUntil untilFinished([finished] { return *finished; });
     co_await untilFinished;
-    // A group the asset system could not deliver leaves the loading screen up, as a failed load does.
-    if (!group->succeeded()) co_return;
+    // A file that could not be read or parsed is broken content: no completion, the loading screen
+    // stays up with the message naming the file, and the program stops with a non-zero exit code.
+    if (!group->succeeded()) {
+        ReportBrokenContent(group->failures().empty() ? "an asset group could not be loaded"
+                                                      : group->failures().front());
+        co_return;
+    }
 
     events.progress.Invoke(1.0f);
     locations->clear();

@@ -2,11 +2,11 @@
 // start, and hands the loaded assets out by name for the rest of the run.
 #pragma once
 
+#include <functional>
+
 #include "game/flow/AddressableLoad.h"
 #include "game/flow/Label.h"
 #include "game/foundation/Singleton.h"
-
-#include <functional>
 
 class AddressableManager : public Pellix::Util::PersistentSingleton<AddressableManager> {
 public:
@@ -35,4 +35,8 @@ public:
     void HandlerAssetLoadCompleted(const std::function<void()>& callback) {
         if (callback) callback();
     }
+    // Uncovers the screen (ScreenFaderManager::FadeIn) and logs "Try Fade In.".
+    void FadeInSelectScene();
+    // Covers the screen with the loading panel.
+    void HandlerAssetLoadStart();
 };

@@ -1,0 +1,127 @@
+// Content wiring: catalog, table and prefab sources, JSON text checks and broken-content reports.
+#include "game/flow/ContentSetup.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Document.h"
+#include "game/data/DataManager.h"
+#include "game/flow/AddressableManager.h"
+#include "game/flow/ScreenFaderManager.h"
+
+namespace {
+std::string& LastRequestedTable() {
+    static std::string name;
+    return name;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+void ReportBrokenContent(const std::string& message) {
+    Pellix::Manager::ScreenFaderManager::ShowContentError(message);
+    if (engine::Engine* current = engine::Engine::Current())
+        current->ReportContentError(message);
+    else
+        engine::Debug::LogError("broken content: " + message);
+}
+
+std::string AssetFileOf(const std::string& key) {
+    if (engine::AssetSystem* assets = engine::AssetSystem::Current())
+        for (const auto& entry : assets->catalog().entries())
+            if (entry.key == key) return entry.file;
+    return {};
+}
+
+void InstallAddressableTableSource() {
+    DataManager::SetTableSource([](std::string_view tableName) -> std::optional<std::string> {
+        LastRequestedTable() = std::string(tableName);
+        AddressableManager* manager = AddressableManager::Instance;
+        if (!manager) return std::nullopt;
+        std::shared_ptr<std::string> text = manager->GetAssetByKey<std::string>(std::string(tableName));
+        if (!text) return std::nullopt;
+        return *text;
+    });
+}
+
+void InstallCatalogPrefabSource() {
+    engine::Documents::SetPrefabSource([](const std::string& name) -> std::optional<engine::Json> {
+        engine::Engine* current = engine::Engine::Current();
+        if (!current) return std::nullopt;
+        std::filesystem::path file = current->config().contentDir / "prefabs" / (name + ".json");
+        if (engine::AssetSystem* assets = engine::AssetSystem::Current()) {
+            for (const auto& entry : assets->catalog().entries()) {
+                if (entry.key == name && entry.type == "prefab") {
+                    file = current->config().contentDir / entry.file;
+                    break;
+                }
+            }
+        }
+        std::optional<std::string> text = ReadFile(file);
+        if (!text) return std::nullopt;
+        std::string error;
+        std::optional<engine::Json> document = engine::Documents::Parse(*text, file.string(), &error);
+        if (!document) engine::Debug::LogError(error);
+        return document;
+    });
+}
+
+void RegisterContentAssetTypes() {
+    engine::AssetTypes::Register<std::string>(
+        "text", [](const std::string& bytes, const engine::AssetLocation& location, std::string& error) {
+            if (EndsWith(location.file, ".json")) {
+                // The parser reports where the text breaks; its exception stays inside this check.
+                try {
+                    engine::Json parsed = engine::Json::parse(bytes);
+                    (void)parsed;
+                } catch (const engine::Json::exception& e) {
+                    error = location.file + ": not valid JSON (" + e.what() + ")";
+                    return std::shared_ptr<std::string>();
+                }
+            }
+            return std::make_shared<std::string>(bytes);
+        });
+}
+
+bool InitDataTables() {
+    DataManager* data = DataManager::Instance;
+    if (!data) {
+        engine::Debug::LogError("DataManager: no instance to read the tables");
+        return false;
+    }
+    LastRequestedTable().clear();
+    if (data->Init()) return true;
+    // Init stops at the first broken table, which is the last one it asked for.
+    const std::string& table = LastRequestedTable();
+    std::string file = AssetFileOf(table);
+    Pellix::Manager::ScreenFaderManager::ShowContentError(
+        "Broken content: " + (file.empty() ? "table " + table : file) + " could not be read");
+    return false;
+}
+
+std::unique_ptr<engine::AssetSystem> OpenContent(engine::Engine& engine) {
+    RegisterContentAssetTypes();
+    engine::AssetCatalog catalog;
+    std::vector<std::string> errors;
+    catalog.LoadFolder(engine.config().contentDir, errors);
+    if (!errors.empty()) {
+        std::string message = errors.front();
+        if (errors.size() > 1) message += " (and " + std::to_string(errors.size() - 1) + " more problems)";
+        ReportBrokenContent(message);
+    }
+    auto assets = std::make_unique<engine::AssetSystem>(engine, std::move(catalog));
+    InstallAddressableTableSource();
+    InstallCatalogPrefabSource();
+    return assets;
+}

@@ -1,0 +1,32 @@
+// Registration of the scene-flow components.
+#include "game/flow/FlowComponents.h"
+
+#include "engine/core/Document.h"
+#include "game/flow/AddressableIntroBehaviour.h"
+#include "game/flow/AddressableManager.h"
+#include "game/flow/AddressableSceneChange.h"
+#include "game/flow/AddressablesSelectLoadData.h"
+#include "game/flow/LoadingArt.h"
+#include "game/flow/LoadingSceneManager.h"
+#include "game/flow/PellixManager.h"
+#include "game/flow/SceneChangeManager.h"
+#include "game/flow/ScreenFaderManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/AppReviewManager.h"
+#include "game/services/SocialManager.h"
+
+void RegisterFlowComponents() {
+    engine::ComponentRegistry::Register<AddressableManager>();
+    engine::ComponentRegistry::Register<AddressablesSelectLoadData>();
+    engine::ComponentRegistry::Register<Pellix::Manager::ScreenFaderManager>();
+    engine::ComponentRegistry::Register<Pellix::Manager::PellixManager>();
+    engine::ComponentRegistry::Register<SceneChangeManager>();
+    engine::ComponentRegistry::Register<AddressableIntroBehaviour>();
+    engine::ComponentRegistry::Register<AddressableSceneChange>();
+    engine::ComponentRegistry::Register<LoadingSceneManager>();
+    engine::ComponentRegistry::Register<LoadingGear>();
+    // The platform-service managers the intro scene's manager object carries.
+    engine::ComponentRegistry::Register<Pellix::Social::SocialManager>();
+    engine::ComponentRegistry::Register<Pellix::Manager::AppReviewManager>();
+    engine::ComponentRegistry::Register<AnalyticsManager>();
+}

@@ -1,0 +1,25 @@
+// Registration of the game's UI components.
+#include "game/ui/GameUiComponents.h"
+
+#include "engine/core/Document.h"
+#include "game/ui/AlertUi.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/SceneStartController.h"
+#include "game/ui/UIHomeCheckPopup.h"
+#include "game/ui/UIIcon.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPopupAd.h"
+#include "game/ui/UIPopupAlert.h"
+#include "game/ui/UIPopupBehaviour.h"
+
+void RegisterGameUiComponents() {
+    engine::ComponentRegistry::Register<PopupManager>();
+    engine::ComponentRegistry::Register<UIManager>();
+    engine::ComponentRegistry::Register<UIPopupBehaviour>();
+    engine::ComponentRegistry::Register<UIPopupAlert>();
+    engine::ComponentRegistry::Register<UIPopupAd>();
+    engine::ComponentRegistry::Register<UIHomeCheckPopup>();
+    engine::ComponentRegistry::Register<UIIcon>();
+    engine::ComponentRegistry::Register<AlertUi>();
+    engine::ComponentRegistry::Register<SceneStartController>();
+}

@@ -1,0 +1,6 @@
+// Close-all of popups.
+#include "game/ui/UIManager.h"
+
+void UIManager::CloseAllPopup() {
+    if (OnPopupClosed.HasListeners()) OnPopupClosed.Invoke();
+}
