@@ -121,6 +121,9 @@ std::unique_ptr<engine::AssetSystem> OpenContent(engine::Engine& engine) {
         ReportBrokenContent(message);
     }
     auto assets = std::make_unique<engine::AssetSystem>(engine, std::move(catalog));
+    // 64 a frame: the common group of 500 assets is in within about 150 ms at 60 frames per second,
+    // and the bar still rises over several frames.
+    assets->assetsPerFrame = 64;
     InstallAddressableTableSource();
     InstallCatalogPrefabSource();
     return assets;
