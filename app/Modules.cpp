@@ -2,11 +2,14 @@
 
 #include "game/data/DataComponents.h"
 #include "game/data/UserManager.h"
+#include "game/flow/ContentSetup.h"
+#include "game/flow/FlowComponents.h"
 #include "game/foundation/SystemUtil.h"
 #include "game/services/ServiceComponents.h"
 #include "game/sound/Sound.h"
 #include "game/sound/SoundManager.h"
 #include "game/touch/TouchComponents.h"
+#include "game/ui/GameUiComponents.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetSystem.h"
@@ -22,7 +25,6 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/vcam/CameraBrain.h"
 
-#include <filesystem>
 
 namespace app {
 
@@ -39,19 +41,10 @@ void RegisterAllComponents() {
     RegisterDataComponents();
     RegisterSoundComponents();
     RegisterServiceComponents();
+    RegisterFlowComponents();
+    RegisterGameUiComponents();
 }
 
-namespace {
-engine::AssetCatalog LoadCatalog(const std::filesystem::path& contentDir) {
-    engine::AssetCatalog catalog;
-    std::vector<std::string> errors;
-    if (!catalog.LoadFolder(contentDir, errors)) {
-        for (const auto& e : errors) engine::Debug::LogError(e);
-        engine::Engine::Get().ReportContentError("the asset catalog in " + contentDir.string() + " cannot be read");
-    }
-    return catalog;
-}
-}  // namespace
 
 RunSystems::RunSystems(engine::Engine& engine, const Options& options) : engine_(engine), options_(options) {
     // Services first: the no-ad-at-launch rule counts scene loads from here.
@@ -59,7 +52,8 @@ RunSystems::RunSystems(engine::Engine& engine, const Options& options) : engine_
     services.offline = options.offline;
     if (!options.ads.empty()) engine::ParseAdsOutcome(options.ads, services.adsOutcome);
     services_ = std::make_unique<engine::Services>(engine, services);
-    assets_ = std::make_unique<engine::AssetSystem>(engine, LoadCatalog(engine.config().contentDir));
+    // The catalogs of the content folder; tables and prefabs are read through it.
+    assets_ = OpenContent(engine);
     physics_ = std::make_unique<engine::PhysicsWorld>(engine);
     nav_ = std::make_unique<engine::NavMeshSystem>(engine);
     audio_ = std::make_unique<engine::AudioSystem>(

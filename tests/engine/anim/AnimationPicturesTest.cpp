@@ -110,7 +110,8 @@ protected:
         Vector3 s = camera->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
-    static bool IsArm(Color c) { return c.r > 0.35f && c.r > c.g * 1.8f && c.r > c.b * 1.8f; }
+    // The arm is the only red thing; its side faces the camera away from the light, so judge by hue.
+    static bool IsArm(Color c) { return c.r > 0.2f && c.r > c.g * 1.8f && c.r > c.b * 1.8f; }
     static bool IsBackground(Color c) { return glm::length(Vector3(c) - Vector3(kBackground)) < 0.05f; }
 
     std::unique_ptr<Window> window;
