@@ -65,13 +65,13 @@ void CustomBannerView::Destroy() {
     isLoadingAd = false;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Interstitial
-// ---------------------------------------------------------------------------------------------
-CustomInterstitialAd::~CustomInterstitialAd() {
+CustomFullScreenAd::~CustomFullScreenAd() {
     if (ad) ad->Destroy();
 }
 
+// ---------------------------------------------------------------------------------------------
+// Interstitial
+// ---------------------------------------------------------------------------------------------
 void CustomInterstitialAd::Request() {
     if ((ad && ad->CanShowAd()) || isLoadingAd) return;
     engine::IAdNetwork* n = Network();
@@ -115,10 +115,6 @@ void CustomInterstitialAd::Show(AdCallback cb) {
 // ---------------------------------------------------------------------------------------------
 // Rewarded
 // ---------------------------------------------------------------------------------------------
-CustomRewardedAd::~CustomRewardedAd() {
-    if (ad) ad->Destroy();
-}
-
 void CustomRewardedAd::Request() {
     if ((ad && ad->CanShowAd()) || isLoadingAd) return;
     engine::IAdNetwork* n = Network();
@@ -166,10 +162,6 @@ void CustomRewardedAd::Show(AdCallback cb) {
 // ---------------------------------------------------------------------------------------------
 // App open
 // ---------------------------------------------------------------------------------------------
-CustomAppOpenAd::~CustomAppOpenAd() {
-    if (ad) ad->Destroy();
-}
-
 bool CustomAppOpenAd::IsAdAvailable() const {
     return !AdController::isLockAppOpen && ad && ad->CanShowAd() &&
            engine::Time::realtimeSinceStartupAsDouble() < expireTime;

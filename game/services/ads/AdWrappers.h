@@ -26,63 +26,63 @@ public:
     bool isLoadedAd = false;
 };
 
-class CustomInterstitialAd {
+// What the three full-screen wrappers share: the slot, the loaded ad and the pending callback.
+class CustomFullScreenAd {
 public:
-    CustomInterstitialAd(AdUnit unit, const AdSettings* settings) : adUnit(std::move(unit)), adSettings(settings) {}
-    ~CustomInterstitialAd();
-    void Request();
-    void Show(AdCallback callback);
+    CustomFullScreenAd(AdUnit unit, const AdSettings* settings) : adUnit(std::move(unit)), adSettings(settings) {}
+    virtual ~CustomFullScreenAd();
+    CustomFullScreenAd(const CustomFullScreenAd&) = delete;
+    CustomFullScreenAd& operator=(const CustomFullScreenAd&) = delete;
 
     AdUnit adUnit;
     const AdSettings* adSettings;
     std::shared_ptr<engine::FullScreenAd> ad;
-    bool isLoadingAd = false;
     AdCallback callback;
 
-private:
-    void Attach();
+protected:
+    // Network answers and ad events reach the wrapper only while it exists.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-class CustomRewardedAd {
+class CustomInterstitialAd : public CustomFullScreenAd {
 public:
-    CustomRewardedAd(AdUnit unit, const AdSettings* settings) : adUnit(std::move(unit)), adSettings(settings) {}
-    ~CustomRewardedAd();
+    using CustomFullScreenAd::CustomFullScreenAd;
     void Request();
     void Show(AdCallback callback);
 
-    AdUnit adUnit;
-    const AdSettings* adSettings;
-    std::shared_ptr<engine::FullScreenAd> ad;
+    bool isLoadingAd = false;
+
+private:
+    void Attach();
+};
+
+class CustomRewardedAd : public CustomFullScreenAd {
+public:
+    using CustomFullScreenAd::CustomFullScreenAd;
+    void Request();
+    void Show(AdCallback callback);
+
     bool isLoadingAd = false;
     bool isAdClosed = true;
-    AdCallback callback;
 
 private:
     void Attach();
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-class CustomAppOpenAd {
+class CustomAppOpenAd : public CustomFullScreenAd {
 public:
     static constexpr double APPOPEN_TIMEOUT = 4.0 * 3600.0;
 
-    CustomAppOpenAd(AdUnit unit, const AdSettings* settings) : adUnit(std::move(unit)), adSettings(settings) {}
-    ~CustomAppOpenAd();
+    using CustomFullScreenAd::CustomFullScreenAd;
     // Not locked by a full-screen ad, loaded, showable and not past its expiry.
     bool IsAdAvailable() const;
     void Request();
     void Show(AdCallback callback);
 
-    AdUnit adUnit;
-    const AdSettings* adSettings;
-    std::shared_ptr<engine::FullScreenAd> ad;
     double expireTime = 0;
-    AdCallback callback;
 
 private:
     void Attach();
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Pellix::Ad
