@@ -1,5 +1,6 @@
 #include "Modules.h"
 
+#include "game/automation/ScenarioSteps.h"
 #include "game/data/DataComponents.h"
 #include "game/data/UserManager.h"
 #include "game/flow/ContentSetup.h"
@@ -43,6 +44,7 @@ void RegisterAllComponents() {
     RegisterServiceComponents();
     RegisterFlowComponents();
     RegisterGameUiComponents();
+    RegisterGameScenarioCommands();
 }
 
 
