@@ -1,0 +1,24 @@
+// PlayModeAnkyCar: Anky in car mode: the water-cannon truck.
+// Holds its settings and animator ids; its actions come with the play-mode robot subsystem.
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "game/playmode/Robot.h"
+
+class PlayModeAnkyCar : public Robot {
+public:
+    int hashWaterGun = engine::Animator::StringToHash("isWaterGun");
+    int hashJump = engine::Animator::StringToHash("isJump");
+    int hashFireHose = engine::Animator::StringToHash("isFireHose");
+    int hashLookAround = engine::Animator::StringToHash("isLookAround");
+    int hashCheck = engine::Animator::StringToHash("isCheck");
+
+    void Fields(engine::FieldVisitor& v) override {
+        Robot::Fields(v);
+        MARVASK_FIELD(v, hashWaterGun);
+        MARVASK_FIELD(v, hashJump);
+        MARVASK_FIELD(v, hashFireHose);
+        MARVASK_FIELD(v, hashLookAround);
+        MARVASK_FIELD(v, hashCheck);
+    }
+};

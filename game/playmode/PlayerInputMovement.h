@@ -1,0 +1,28 @@
+// PlayerInputMovement: moves and turns the robot from the joystick at every physics step.
+// Its behaviour comes with the play-mode controls.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/playmode/PlayerInputs.h"
+
+class Robot;
+
+class PlayerInputMovement : public engine::Behaviour {
+public:
+    float moveSpeed = 2.0f;
+    float sprintSpeed = 5.335f;
+    float speedChangeRate = 10.0f;
+    float rotationSmoothTime = 0.12f;
+    engine::Ref<engine::Camera> cam;
+    engine::Ref<PlayerInputs> playerInputs;
+    engine::Ref<engine::Rigidbody> rigid;
+    engine::Ref<Robot> robot;
+    float speed = 0;
+    float targetRotation = 0;
+    float rotationVelocity = 0;
+    float verticalVelocity = 0;
+
+    void Fields(engine::FieldVisitor& v) override;
+};
