@@ -1,0 +1,484 @@
+// Documents, animator controllers, tables, catalog and terms made from the robot definitions.
+#include "Generate.h"
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "Motions.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace robots {
+
+using engine::Json;
+using engine::Quaternion;
+using engine::Vector3;
+
+std::string ModeName(const RobotDef& d) { return d.modeNum == 0 ? "Dino" : "Car"; }
+std::string AssemblyKey(const RobotDef& d) { return d.key + "_Assembly"; }
+std::string PlayKey(const RobotDef& d) { return d.key + "_Play"; }
+std::string AtlasKey(const RobotDef& d) { return d.key + "_Parts"; }
+std::string PartSprite(const RobotDef& d, const Part& p) { return d.key + "_" + p.name; }
+std::string IconSprite(const RobotDef& d) { return "Icon_" + d.key; }
+std::string SkillSprite(const RobotDef& d, const Action& a, bool pressed) {
+    return "Skill_" + d.key + "_" + a.name + (pressed ? "_P" : "_N");
+}
+std::string TransformSprite(const RobotDef& d, bool pressed) {
+    return "Transform_" + d.key + (pressed ? "_P" : "_N");
+}
+std::string StateName(const RobotDef& d, const std::string& action) { return "Armature|" + d.devName + "_" + action; }
+
+namespace {
+
+float R3(float v) {
+    float r = std::round(v * 1000.0f) / 1000.0f;
+    return r == 0 ? 0.0f : r;  // no "-0"
+}
+Json V3(Vector3 v) { return {R3(v.x), R3(v.y), R3(v.z)}; }
+Json Col(engine::Color c) { return {R3(c.r), R3(c.g), R3(c.b), R3(c.a)}; }
+Json Q(Quaternion q) {
+    q = glm::normalize(q);
+    return {R3(q.x), R3(q.y), R3(q.z), R3(q.w)};
+}
+Json Ref(const std::string& path) { return {{"ref", path}}; }
+
+bool NearZero(Vector3 v) { return glm::length(v) < 1e-5f; }
+
+// Renderer objects of one part: every shape as a child with its mesh, material and material holder.
+Json ShapeChildren(const RobotDef& d, const Part& p) {
+    Json children = Json::array();
+    for (size_t i = 0; i < p.shapes.size(); ++i) {
+        const Shape& s = p.shapes[i];
+        Json material = {{"shader", "Diffuse"}, {"color", Col(d.palette.at(s.color))}};
+        if (!s.texture.empty()) material["texture"] = s.texture;
+        Json o = {{"name", s.name.empty() ? "Shape" + std::to_string(i) : s.name}};
+        if (!NearZero(s.at)) o["position"] = V3(s.at);
+        if (!NearZero(s.turn)) o["rotation"] = V3(s.turn);
+        if (glm::length(s.scale - Vector3(1)) > 1e-5f) o["scale"] = V3(s.scale);
+        o["components"] = Json::array({
+            {{"type", "MeshFilter"}, {"sharedMesh", s.mesh}},
+            {{"type", "MeshRenderer"}, {"sharedMaterials", Json::array({material})}},
+            {{"type", "CharacterMats"}, {"isAlphablend", false}, {"isNotChange", false}},
+        });
+        children.push_back(o);
+    }
+    return children;
+}
+
+// The local box around a part's shapes (rough: each shape's mesh bounds under its pose).
+engine::Bounds PartBounds(const Part& p);
+
+}  // namespace
+
+void ModelPose(const RobotDef& d, const std::string& bone, Vector3& position, Quaternion& rotation) {
+    std::vector<const Bone*> chain;
+    for (const Bone* b = d.FindBone(bone); b && chain.size() < 64; b = b->parent.empty() ? nullptr : d.FindBone(b->parent))
+        chain.push_back(b);
+    position = Vector3(0.0f);
+    rotation = Quaternion(1, 0, 0, 0);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        position += rotation * (*it)->at;
+        rotation = rotation * engine::Quat::Euler((*it)->turn);
+    }
+}
+
+}  // namespace robots
+
+#include "game/playmode/RobotContent.h"
+
+namespace robots {
+namespace {
+engine::Bounds PartBounds(const Part& p) {
+    bool any = false;
+    Vector3 lo(0.0f), hi(0.0f);
+    for (const Shape& s : p.shapes) {
+        auto mesh = RobotShapeMesh(s.mesh);
+        if (!mesh) continue;
+        engine::Matrix4x4 m = engine::Matrix4x4(1.0f);
+        m = glm::translate(m, s.at) * glm::mat4_cast(engine::Quat::Euler(s.turn)) * glm::scale(engine::Matrix4x4(1.0f), s.scale);
+        engine::Bounds b = engine::TransformBounds(mesh->bounds(), m);
+        Vector3 bl = b.center - b.extents, bh = b.center + b.extents;
+        lo = any ? glm::min(lo, bl) : bl;
+        hi = any ? glm::max(hi, bh) : bh;
+        any = true;
+    }
+    engine::Bounds out;
+    out.center = (lo + hi) * 0.5f;
+    out.extents = (hi - lo) * 0.5f;
+    return out;
+}
+}  // namespace
+
+Json AssemblyPrefab(const RobotDef& d) {
+    std::string root = AssemblyKey(d);
+    Json stages = Json::array();
+    Json steps = Json::array();
+    std::string centerPath;
+    for (int s = 1; s <= d.stageCount(); ++s) {
+        std::string group = "Stage" + std::to_string(s);
+        Json slots = Json::array();
+        for (const Part& p : d.parts) {
+            if (p.stage != s) continue;
+            Vector3 position;
+            Quaternion rotation;
+            ModelPose(d, p.bone, position, rotation);
+            engine::Bounds b = PartBounds(p);
+            std::string name = PartSprite(d, p);
+            if (centerPath.empty() && p.bone == d.center) centerPath = root + "/" + group + "/" + name;
+            slots.push_back({{"name", name},
+                             {"position", V3(position)},
+                             {"rotation", Q(rotation)},
+                             {"components", Json::array({{{"type", "CharacterPiece"}},
+                                                         {{"type", "BoxCollider"},
+                                                          {"center", V3(b.center)},
+                                                          {"size", V3(glm::max(b.extents * 2.0f, Vector3(0.05f)))}}})},
+                             {"children", ShapeChildren(d, p)}});
+        }
+        stages.push_back({{"name", group}, {"children", slots}});
+        steps.push_back({{"root", Ref(root + "/" + group)},
+                         {"pieces", Json::array()},
+                         {"rotate", d.stages[s - 1].rotate},
+                         {"rotateX", d.stages[s - 1].rotateX}});
+    }
+    Json behaviour = {{"type", "CharacterBehaviour"}, {"charcterNumber", d.id}, {"steps", steps},
+                      {"skillVFXs", Json::array()}};
+    if (!centerPath.empty()) behaviour["centerBody"] = Ref(centerPath);
+    return {{"name", root}, {"components", Json::array({behaviour})}, {"children", stages}};
+}
+
+Json PartObject(const RobotDef& d, const Part& p) {
+    return {{"name", PartSprite(d, p)}, {"children", ShapeChildren(d, p)}};
+}
+
+Json PlayPrefab(const RobotDef& d) {
+    std::string root = PlayKey(d);
+    // Bones as nested objects, parts and anchors under their bones.
+    std::function<Json(const Bone&)> boneObject = [&](const Bone& b) {
+        Json o = {{"name", b.name}};
+        if (!NearZero(b.at)) o["position"] = V3(b.at);
+        if (!NearZero(b.turn)) o["rotation"] = V3(b.turn);
+        Json children = Json::array();
+        for (const Part& p : d.parts) {
+            if (p.bone != b.name) continue;
+            children.push_back({{"name", PartSprite(d, p)},
+                                {"components", Json::array({{{"type", "CharacterPiece"}}})},
+                                {"children", ShapeChildren(d, p)}});
+        }
+        for (const Anchor& a : d.anchors) {
+            if (a.bone != b.name) continue;
+            Json anchor = {{"name", a.name}, {"position", V3(a.at)}};
+            if (!NearZero(a.turn)) anchor["rotation"] = V3(a.turn);
+            children.push_back(anchor);
+        }
+        for (const Bone& c : d.bones)
+            if (c.parent == b.name) children.push_back(boneObject(c));
+        if (!children.empty()) o["children"] = children;
+        return o;
+    };
+    Json children = Json::array();
+    std::string rigPath;
+    for (const Bone& b : d.bones)
+        if (b.parent.empty()) {
+            children.push_back(boneObject(b));
+            if (rigPath.empty()) rigPath = root + "/" + b.name;
+        }
+
+    // The movement sound has its own player.
+    std::string loop = d.play.value("movementLoop", std::string());
+    if (!loop.empty()) {
+        children.push_back({{"name", "MovementSound"},
+                            {"components",
+                             Json::array({{{"type", "AudioSource"}, {"clip", loop}, {"loop", true}, {"playOnAwake", false},
+                                           {"volume", 0.6}},
+                                          {{"type", "MovementSFX"}, {"audioSource", Ref(root + "/MovementSound")}}})}});
+    }
+
+    auto pathOf = [&](const std::string& bone) { return root + "/" + d.BonePath(bone); };
+    std::string eyesPath;
+    for (const Part& p : d.parts)
+        for (const Shape& s : p.shapes)
+            if (s.name == "Eyes" && eyesPath.empty()) eyesPath = pathOf(p.bone) + "/" + PartSprite(d, p) + "/Eyes";
+
+    Json vfx = Json::array();
+    for (const Action& a : d.actions) {
+        Json v = {{"isNeedSub", a.isNeedSub != 0}, {"isLookAt", false}, {"sfxContinualCount", a.sfxCount},
+                  {"sfxWaitTime", a.sfxWait}};
+        if (!a.anchor.empty()) {
+            for (const Anchor& an : d.anchors)
+                if (an.name == a.anchor) {
+                    v["parentObject"] = Ref(pathOf(an.bone) + "/" + an.name);
+                    v["subParentObject"] = Ref(pathOf(an.bone) + "/" + an.name);
+                }
+        }
+        if (!a.sound.empty()) v["skillSfx"] = a.sound;
+        vfx.push_back(v);
+    }
+
+    Json components = Json::array();
+    const Json& p = d.play;
+    float height = p.value("colliderHeight", 3.0f), radius = p.value("colliderRadius", 0.9f);
+    components.push_back({{"type", "Rigidbody"}, {"mass", p.value("mass", 10.0f)}, {"useGravity", !p.value("flying", false)},
+                          {"constraints", static_cast<int>(engine::RigidbodyConstraints::FreezeRotation)}});
+    components.push_back({{"type", "CapsuleCollider"}, {"center", {0, R3(height * 0.5f + p.value("colliderLift", 0.0f)), 0}},
+                          {"radius", radius}, {"height", height}, {"direction", p.value("colliderDirection", 1)}});
+    components.push_back({{"type", "NavMeshAgent"}, {"speed", p.value("speed", 10.0f) / 2.5f}, {"angularSpeed", 360},
+                          {"acceleration", 20}, {"autoBraking", false}, {"autoTraverseOffMeshLink", false}});
+    components.push_back({{"type", "AudioSource"}, {"playOnAwake", false}});
+    components.push_back({{"type", "PlayerInputs"}, {"movement", true}, {"analogMovement", false}});
+    components.push_back({{"type", "PlayerInputKey"}});
+    components.push_back({{"type", "PlayerInputMovement"}, {"moveSpeed", p.value("moveSpeed", 20.0f)}});
+    Json behaviour = {{"type", "CharacterBehaviour"},
+                      {"charcterNumber", d.id},
+                      {"animationObject", Ref(rigPath)},
+                      {"steps", Json::array({{{"root", Ref(rigPath)}, {"pieces", Json::array()}, {"rotate", 0}, {"rotateX", 0}}})},
+                      {"skillVFXs", vfx}};
+    if (d.FindBone(d.center)) behaviour["centerBody"] = Ref(pathOf(d.center));
+    components.push_back(behaviour);
+    components.push_back({{"type", "Animator"}, {"runtimeAnimatorController", d.key}});
+
+    Json variant = {{"type", d.variant},
+                    {"playerInputMovement", Ref(root)},
+                    {"playerInputs", Ref(root)},
+                    {"animator", Ref(root)},
+                    {"robotRigidbody", Ref(root)},
+                    {"navMeshAgent", Ref(root)},
+                    {"audioSource", Ref(root)},
+                    {"characterBehaviour", Ref(root)},
+                    {"speed", p.value("speed", 10.0f)},
+                    {"flyHeight", p.value("flyHeight", 0.0f)},
+                    {"cameraDistances", p.value("cameraDistances", Json::array())},
+                    {"clearPosition", p.value("clearPosition", Json::array({0, 0, 0}))},
+                    {"clearRotation", p.value("clearRotation", Json::array({0, 200, 0}))},
+                    {"clearScale", p.value("clearScale", Json::array({1, 1, 1}))},
+                    {"isFlightRobot", p.value("flying", false)}};
+    if (!loop.empty()) variant["movementSFX"] = Ref(root + "/MovementSound");
+    if (!eyesPath.empty() && d.variantFields.value("eyes", false)) variant["eyeMeshRenderer"] = Ref(eyesPath);
+    for (auto& [key, value] : d.variantFields.items())
+        if (key != "eyes") variant[key] = value;
+    components.push_back(variant);
+    return {{"name", root}, {"layer", "Player"}, {"components", components}, {"children", children}};
+}
+
+Json AnimatorDocument(const RobotDef& d) {
+    Json parameters = Json::array({{{"name", "isWalk"}, {"type", "bool"}, {"default", false}}});
+    Json states = Json::array();
+    Json clips = Json::array();
+    Json transitions = Json::array();
+    Json any = Json::array();
+    auto clip = [&](const std::string& action, const std::string& motion, float length) {
+        Json c = MotionClip(d, StateName(d, action), motion, length);
+        // One track per node and property.
+        std::set<std::pair<std::string, std::string>> seen;
+        Json tracks = Json::array();
+        for (const Json& t : c["tracks"])
+            if (seen.insert({t["path"].get<std::string>(), t["property"].get<std::string>()}).second) tracks.push_back(t);
+        c["tracks"] = tracks;
+        if (c["events"].empty()) c.erase("events");
+        clips.push_back(c);
+    };
+    std::string idle = StateName(d, "Idle"), walk = StateName(d, "Walk");
+    states.push_back({{"name", idle}, {"clip", idle}, {"loop", true}});
+    clip("Idle", "idle", d.idleLength);
+    states.push_back({{"name", walk}, {"clip", walk}, {"loop", true}});
+    clip("Walk", "walk", d.walkLength);
+    transitions.push_back({{"from", idle}, {"to", walk}, {"duration", 0.15},
+                           {"conditions", Json::array({{{"parameter", "isWalk"}, {"mode", "if"}}})}});
+    transitions.push_back({{"from", walk}, {"to", idle}, {"duration", 0.15},
+                           {"conditions", Json::array({{{"parameter", "isWalk"}, {"mode", "ifNot"}}})}});
+    auto oneShot = [&](const std::string& trigger, const std::string& action, const std::string& motion, float length,
+                       bool backToIdle) {
+        bool known = false;
+        for (const Json& p : parameters) known = known || p["name"] == trigger;
+        if (!known) parameters.push_back({{"name", trigger}, {"type", "trigger"}});
+        std::string state = StateName(d, action);
+        states.push_back({{"name", state}, {"clip", state}, {"loop", false}});
+        clip(action, motion, length);
+        any.push_back({{"to", state}, {"duration", 0.1}, {"canTransitionToSelf", false},
+                       {"conditions", Json::array({{{"parameter", trigger}, {"mode", "if"}}})}});
+        if (backToIdle)
+            transitions.push_back({{"from", state}, {"to", idle}, {"hasExitTime", true}, {"exitTime", 1}, {"duration", 0.15}});
+    };
+    for (const Action& a : d.actions) oneShot(a.trigger, a.name, a.motion, a.length, true);
+    oneShot("isClear", "Clear", "clear", 2.4f, true);
+    oneShot("isChange", "Change", "change", 1.2f, false);
+    oneShot("isSpawn", "Spawn", "spawn", 1.2f, true);
+    return {{"parameters", parameters}, {"defaultState", idle}, {"states", states},     {"transitions", transitions},
+            {"anyStateTransitions", any}, {"clips", clips}};
+}
+
+Tables MakeTables(const std::vector<RobotDef>& defs) {
+    Tables t;
+    t.character = t.piece = t.skill = t.partsCollection = t.selectScenePosition = t.adUnit = t.item = Json::array();
+    // Ad slots: one per robot, one per skill and part unlock kind, and the scene-change interstitial.
+    std::set<std::string> adUnits;
+    auto ad = [&](const std::string& id, int type) {
+        if (!adUnits.insert(id).second) return;
+        std::string unit = type == 1 ? "reward" : "interstitial";
+        t.adUnit.push_back({{"id", id}, {"adType", type}, {"androidId", "marvask-android-" + unit + "-" + id},
+                            {"iOSId", "marvask-ios-" + unit + "-" + id}});
+    };
+    ad("Interstitial_SceneChange", 2);
+    // Items: coins first, then one collection entry per robot mode, then one parts piece per robot mode.
+    t.item.push_back({{"id", 1}, {"devName", "Coin"}, {"itemType", 0}});
+    int skillId = 1;
+    for (const RobotDef& d : defs) {
+        std::string robotAd = "Reward_" + d.devName;
+        ad(robotAd, 1);
+        ad("Reward_Skill", 1);
+        ad("Reward_Part", 1);
+        ad("Reward_Transform", 1);
+        int collectionItem = 100 + d.id;
+        int partsItem = 200 + d.id;
+        Json row = {{"id", d.id},
+                    {"type", d.type},
+                    {"modeNum", d.modeNum},
+                    {"mapId", d.type},
+                    {"itemId", collectionItem},
+                    {"devName", d.devName},
+                    {"iconName", IconSprite(d)},
+                    {"prefabName", AssemblyKey(d)},
+                    {"pieceAtlasName", AtlasKey(d)},
+                    {"playModePrefabName", PlayKey(d)},
+                    {"hasOpen", d.row.value("hasOpen", 1)},
+                    {"priceId", 1},
+                    {"price", d.row.value("price", 0)},
+                    {"transformOpen", d.row.value("transformOpen", 1)},
+                    {"transformSpriteN", TransformSprite(d, false)},
+                    {"transformSpriteP", TransformSprite(d, true)},
+                    {"assemblySkip", d.row.value("assemblySkip", 1)},
+                    {"adUnitId", d.modeNum == 0 ? robotAd : "Reward_Transform"}};
+        t.character.push_back(row);
+        int order = 1;
+        for (int s = 1; s <= d.stageCount(); ++s)
+            for (size_t i = 0; i < d.parts.size(); ++i) {
+                const Part& p = d.parts[i];
+                if (p.stage != s) continue;
+                t.piece.push_back({{"id", d.id * 100 + order}, {"characterId", d.id}, {"puzzleStageNumber", s},
+                                   {"order", order}, {"modeNum", d.modeNum}, {"spriteName", PartSprite(d, p)},
+                                   {"useAd", p.useAd}, {"adUnitId", p.useAd ? "Reward_Part" : ""}});
+                ++order;
+            }
+        for (size_t i = 0; i < d.actions.size(); ++i) {
+            const Action& a = d.actions[i];
+            std::string key = (i + 1 < 10 ? "Action_0" : "Action_") + std::to_string(i + 1);
+            t.skill.push_back({{"id", skillId++},
+                               {"characterId", d.id},
+                               {"modeNum", d.modeNum},
+                               {"actionId", static_cast<int>(i + 1)},
+                               {"actionKey", key},
+                               {"distance", a.distance},
+                               {"skillEffect", a.effect},
+                               {"positionX", R3(a.effectPosition.x)},
+                               {"positionY", R3(a.effectPosition.y)},
+                               {"positionZ", R3(a.effectPosition.z)},
+                               {"rotationX", R3(a.effectRotation.x)},
+                               {"rotationY", R3(a.effectRotation.y)},
+                               {"rotationZ", R3(a.effectRotation.z)},
+                               {"effectSize", a.effectSize},
+                               {"effectCount", a.effectCount},
+                               {"recycleDelayTime", a.recycleDelayTime},
+                               {"delayTime", a.delayTime},
+                               {"blockingTime", a.blockingTime},
+                               {"waitBreakMoment", a.waitBreakMoment},
+                               {"isNeedSub", a.isNeedSub},
+                               {"skillSpriteN", SkillSprite(d, a, false)},
+                               {"skillSpriteP", SkillSprite(d, a, true)},
+                               {"soundEffect", a.sound},
+                               {"hasOpen", a.hasOpen},
+                               {"adUnitId", a.hasOpen ? "Reward_Skill" : ""}});
+        }
+        t.item.push_back({{"id", collectionItem}, {"devName", "Collection_" + d.key}, {"itemType", 1}});
+        t.item.push_back({{"id", partsItem}, {"devName", "PartsItem_" + d.key}, {"itemType", 1}});
+        t.partsCollection.push_back({{"characterId", d.id}, {"priceId", 1}, {"itemId", partsItem},
+                                     {"prefabName", IconSprite(d)}});
+        // Each robot and its stage in front of its own showcase camera at (400 id, 7.25, -20).
+        float x = 400.0f * d.id;
+        t.selectScenePosition.push_back({{"id", d.id * 10 + 1}, {"type", 1}, {"characterId", d.id}, {"mapId", d.type},
+                                         {"x", x}, {"y", 0.4}, {"z", -6}, {"rotationX", 0}, {"rotationY", 200},
+                                         {"rotationZ", 0}, {"size", d.play.value("selectSize", 2.4)}});
+        t.selectScenePosition.push_back({{"id", d.id * 10 + 2}, {"type", 2}, {"characterId", d.id}, {"mapId", d.type},
+                                         {"x", x}, {"y", 0}, {"z", -6}, {"rotationX", 0}, {"rotationY", 180},
+                                         {"rotationZ", 0}, {"size", 1}});
+    }
+    return t;
+}
+
+Json MakeCatalog(const std::vector<RobotDef>& defs) {
+    Json assets = Json::array();
+    auto add = [&](const std::string& key, const std::string& type, Json labels, const std::string& file) {
+        assets.push_back({{"key", key}, {"type", type}, {"labels", labels}, {"file", file}});
+    };
+    for (const char* table : {"Data_Character", "Data_CharacterPiece", "Data_CharacterSkill",
+                              "Data_CharacterPartsCollection", "Data_SelectScenePosition", "Data_AdUnit", "Data_Item"})
+        add(table, "text", {"Data"}, std::string("robots/tables/") + table + ".json");
+    for (const RobotDef& d : defs) {
+        std::string prefix = d.devName + "_" + ModeName(d);
+        add(AssemblyKey(d), "prefab", {prefix + "_Assembly"}, "robots/prefabs/" + AssemblyKey(d) + ".json");
+        add(AtlasKey(d), "sprite atlas", {prefix + "_Sprite", "UI"}, "robots/sprites/" + AtlasKey(d) + ".json");
+        add(PlayKey(d), "prefab", {"Character"}, "robots/prefabs/" + PlayKey(d) + ".json");
+        add(d.key, "animator controller", {"Character"}, "animators/" + d.key + ".json");
+    }
+    add(kIconAtlas, "sprite atlas", {"UI"}, std::string("robots/sprites/") + kIconAtlas + ".json");
+    add(kButtonAtlas, "sprite atlas", {"UI", "Skill"}, std::string("robots/sprites/") + kButtonAtlas + ".json");
+    return {{"assets", assets}};
+}
+
+Json MakeTerms(const std::vector<RobotDef>& defs) {
+    Json terms = Json::object();
+    for (const RobotDef& d : defs)
+        if (!terms.contains(d.devName)) terms[d.devName] = d.names;
+    return {{"languages", {"Korean", "English"}}, {"terms", terms}};
+}
+
+namespace {
+// Short arrays of plain values on one line; everything else indented.
+void Dump(const Json& j, std::string& out, int indent) {
+    auto pad = [&](int n) { out.append(static_cast<size_t>(n), ' '); };
+    bool flat = j.is_array() && j.size() <= 6 &&
+                std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_primitive(); });
+    bool flatObject = j.is_object() && j.size() <= 3 &&
+                      std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_primitive(); });
+    if (j.is_primitive() || flat || flatObject || j.empty()) {
+        out += j.dump(-1, ' ', false);
+        return;
+    }
+    if (j.is_array()) {
+        out += "[\n";
+        for (size_t i = 0; i < j.size(); ++i) {
+            pad(indent + 2);
+            Dump(j[i], out, indent + 2);
+            out += i + 1 < j.size() ? ",\n" : "\n";
+        }
+        pad(indent);
+        out += "]";
+        return;
+    }
+    out += "{\n";
+    size_t i = 0;
+    for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+        pad(indent + 2);
+        out += Json(it.key()).dump() + ": ";
+        Dump(it.value(), out, indent + 2);
+        out += i + 1 < j.size() ? ",\n" : "\n";
+    }
+    pad(indent);
+    out += "}";
+}
+}  // namespace
+
+bool WriteJson(const std::filesystem::path& file, const Json& value, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::string text;
+    Dump(value, text, 0);
+    text += "\n";
+    std::ofstream out(file, std::ios::binary);
+    if (!out || !(out << text)) {
+        error = file.string() + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace robots
