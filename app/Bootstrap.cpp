@@ -63,6 +63,8 @@ struct Bootstrap::Parts {
     engine::InputSystem input;
     std::unique_ptr<engine::SdlInputSource> sdlInput;
     std::unique_ptr<engine::ScenarioRunner> scenario;
+    std::unique_ptr<engine::InputRecorder> recorder;
+    std::unique_ptr<engine::InputReplay> replay;
     FrameTimer timer;
     int exitCode = 0;
 };
@@ -159,15 +161,29 @@ bool Bootstrap::Start() {
             renderer->RequestScreenshot(path, std::move(done));
         };
     }
-    engine_.pollInput = [&p] {
+    engine_.pollInput = [this, &p] {
         if (p.sdlInput) p.sdlInput->Pump();
         if (p.scenario) p.scenario->Advance();
+        if (p.replay) p.replay->Advance();
         p.input.BeginFrame(engine::Time::unscaledDeltaTime());
+        // A replay ends where the recorded run ended.
+        if (p.replay && p.replay->finished()) engine_.Quit();
     };
 
     engine::SceneManager::SetBuildScenes({std::begin(kBuildScenes), std::end(kBuildScenes)});
     engine::SceneManager::LoadScene(0);
     return true;
+}
+
+bool Bootstrap::RecordInput(const std::string& file, const engine::InputRecording& header, std::string& error) {
+    parts_->recorder = std::make_unique<engine::InputRecorder>(parts_->input, file, header, &error);
+    return parts_->recorder->ok();
+}
+
+void Bootstrap::Replay(engine::InputRecording recording) {
+    // Live input would change the run: a replay listens only to its file (the window still closes).
+    if (parts_->sdlInput) parts_->sdlInput->ignoreInput = true;
+    parts_->replay = std::make_unique<engine::InputReplay>(parts_->input, std::move(recording));
 }
 
 int Bootstrap::Finish() {

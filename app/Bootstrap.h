@@ -4,6 +4,7 @@
 #include "Options.h"
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputRecording.h"
 
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,10 @@ public:
 
     // Registers components, opens the platform layer and queues the first scene; false on failure.
     bool Start();
+    // Writes every input event of the run to `file` (after Start); false, with `error`, when it cannot.
+    bool RecordInput(const std::string& file, const engine::InputRecording& header, std::string& error);
+    // Plays a recording back instead of live input (after Start).
+    void Replay(engine::InputRecording recording);
     // After the loop: writes the requested screenshot and returns the program's exit code.
     int Finish();
 

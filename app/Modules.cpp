@@ -6,6 +6,7 @@
 #include "game/flow/ContentSetup.h"
 #include "game/flow/FlowComponents.h"
 #include "game/foundation/SystemUtil.h"
+#include "game/playmode/RobotContent.h"
 #include "game/services/ServiceComponents.h"
 #include "game/sound/Sound.h"
 #include "game/sound/SoundManager.h"
@@ -45,6 +46,7 @@ void RegisterAllComponents() {
     RegisterFlowComponents();
     RegisterGameUiComponents();
     RegisterGameScenarioCommands();
+    RegisterRobotContentComponents();
 }
 
 

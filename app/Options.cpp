@@ -35,6 +35,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         ->check(CLI::IsMember({"fill", "nofill", "offline"}));
     cli.add_flag("--bench", o.bench, "Print frame-time figures at exit");
     cli.add_option("--record-audio", o.recordAudio, "Write everything the game plays to FILE.wav (works headless)");
+    auto* recordInput = cli.add_option("--record-input", o.recordInput, "Write every input event of the run to FILE");
+    cli.add_option("--replay", o.replay, "Play back a file written by --record-input")
+        ->check(CLI::ExistingFile)
+        ->excludes(recordInput);
     auto* exportOption = cli.add_option("--export-save", o.exportSave, "Write the player's progress to FILE and exit");
     cli.add_option("--import-save", o.importSave, "Replace the player's progress with FILE and exit")
         ->check(CLI::ExistingFile)

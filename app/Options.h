@@ -25,7 +25,10 @@ struct Options {
     bool offline = false;
     std::string ads;  // "fill", "nofill" or "offline": how the simulated ad network answers
     bool bench = false;
-    std::string recordAudio;  // write everything the game plays to this WAV file
+    std::string recordAudio;
+    // Input recordings: write every input event of the run, or play a recording back.
+    std::string recordInput;
+    std::string replay;  // write everything the game plays to this WAV file
     // Moving progress between computers: write or read the whole save as one cloud-record file.
     std::string exportSave;
     std::string importSave;

@@ -3,12 +3,14 @@
 #include "Bootstrap.h"
 #include "Modules.h"
 #include "Options.h"
+#include "Version.h"
 
 #include "game/data/SaveTransfer.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputRecording.h"
 #include "engine/loc/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 int main(int argc, char** argv) {
@@ -30,6 +33,22 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A replay runs with the recording's seed and frame time; a recorded run steps at a fixed time
+    // (1/60 s unless --fixed-dt says otherwise) so that its replay can be exact.
+    std::optional<engine::InputRecording> replay;
+    if (!options.replay.empty()) {
+        std::string error;
+        replay = engine::InputRecording::Load(options.replay, &error);
+        if (!replay) {
+            std::fprintf(stderr, "marvask: %s\n", error.c_str());
+            return 2;
+        }
+        options.seed = replay->seed;
+        options.fixedDt = replay->frameTime;
+    } else if (!options.recordInput.empty() && !options.fixedDt) {
+        options.fixedDt = 1.0f / 60.0f;
+    }
+
     engine::EngineConfig config;
     config.headless = options.headless;
     config.dataDir = dataDir;
@@ -41,7 +60,12 @@ int main(int argc, char** argv) {
     // The player's progress lives here; every write is durable once it returns.
     engine::PrefsStore prefs(dataDir / "prefs.sqlite");
     engine::PlayerPrefs::Use(&prefs);
+    // The game's terms, then those of content sets that bring their own (the robots' names).
     engine::Localization::LoadFile((config.contentDir / "loc" / "Terms.json").string());
+    for (const auto& entry : std::filesystem::directory_iterator(config.contentDir, ec)) {
+        std::filesystem::path terms = entry.path() / "loc" / "Terms.json";
+        if (entry.is_directory() && std::filesystem::exists(terms)) engine::Localization::LoadFile(terms.string());
+    }
 
     if (!options.exportSave.empty() || !options.importSave.empty()) {
         std::string error;
@@ -66,6 +90,25 @@ int main(int argc, char** argv) {
     }
     app::Bootstrap bootstrap(engine, options);
     if (!bootstrap.Start()) return 1;
+    if (replay) {
+        std::string content = engine::ContentFingerprint(config.contentDir);
+        if (replay->version != app::kVersion)
+            engine::Debug::Log("replay: recorded with version " + replay->version + ", playing on " + app::kVersion);
+        if (replay->content != content)
+            engine::Debug::Log("replay: recorded with other content (" + replay->content + ", now " + content + ")");
+        bootstrap.Replay(std::move(*replay));
+    }
+    if (!options.recordInput.empty()) {
+        engine::InputRecording header;
+        header.version = app::kVersion;
+        header.seed = options.seed;
+        header.frameTime = *options.fixedDt;
+        header.content = engine::ContentFingerprint(config.contentDir);
+        if (!bootstrap.RecordInput(options.recordInput, header, error)) {
+            std::fprintf(stderr, "marvask: %s\n", error.c_str());
+            return 2;
+        }
+    }
     engine.Run(options.frames, options.seconds);
     int code = bootstrap.Finish();
     systems.Finish();

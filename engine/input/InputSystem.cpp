@@ -61,6 +61,7 @@ bool InputSystem::Conflicts(const InputEvent& e) const {
 }
 
 void InputSystem::Apply(const InputEvent& e) {
+    if (onApplied) onApplied(frame_, e);
     auto findTouch = [&](int id) -> Touch* {
         for (Touch& t : realTouches_)
             if (t.fingerId == id && !Ended(t)) return &t;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     void BeginFrame(float deltaTime = 0);
     // Releases everything (focus lost): buttons, keys and touches end this frame.
     void ReleaseAll();
+    // Sees every event as it takes effect, with the input frame it takes effect in (recordings).
+    std::function<void(int64_t frame, const InputEvent& event)> onApplied;
     bool simulateMouseWithTouches = true;
     bool simulateTouchesWithMouse = true;
 

@@ -105,6 +105,7 @@ void SdlInputSource::Pump() {
 }
 
 void SdlInputSource::Handle(const SDL_Event& e) {
+    if (ignoreInput && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) return;
     switch (e.type) {
         case SDL_QUIT:
             if (onQuit) onQuit();

@@ -24,6 +24,8 @@ public:
     std::function<void()> onQuit;
     std::function<void()> onResize;
     std::function<void(bool focused)> onFocus;
+    // When set, only window events (quit, resize, focus) are handled: pointer and keys are dropped.
+    bool ignoreInput = false;
 
 private:
     Vector2 MouseToScreen(int x, int y) const;
