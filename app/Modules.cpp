@@ -1,54 +1,22 @@
 #include "Modules.h"
 
-#include "game/automation/ScenarioSteps.h"
-#include "game/data/DataComponents.h"
+#include "game/registration/GameRegistration.h"
+
 #include "game/data/UserManager.h"
 #include "game/flow/ContentSetup.h"
-#include "game/flow/FlowComponents.h"
-#include "game/foundation/SystemUtil.h"
-#include "game/playmode/RobotContent.h"
-#include "game/services/ServiceComponents.h"
-#include "game/sound/Sound.h"
 #include "game/sound/SoundManager.h"
-#include "game/touch/TouchComponents.h"
-#include "game/ui/GameUiComponents.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
-#include "engine/nav/NavMesh.h"
-#include "engine/particles/ParticleSystem.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/services/Services.h"
-#include "engine/ui/UiComponents.h"
-#include "engine/vcam/CameraBrain.h"
-
 
 namespace app {
 
-void RegisterAllComponents() {
-    engine::RegisterPhysicsComponents();
-    engine::RegisterNavComponents();
-    engine::RegisterAudioComponents();
-    engine::RegisterAnimComponents();
-    engine::RegisterParticleComponents();
-    engine::RegisterVcamComponents();
-    engine::RegisterUiComponents();
-    Pellix::Util::RegisterUtilComponents();
-    Pellix::Touch::RegisterTouchComponents();
-    RegisterDataComponents();
-    RegisterSoundComponents();
-    RegisterServiceComponents();
-    RegisterFlowComponents();
-    RegisterGameUiComponents();
-    RegisterGameScenarioCommands();
-    RegisterRobotContentComponents();
-}
-
+void RegisterAllComponents() { RegisterGameComponents(); }
 
 RunSystems::RunSystems(engine::Engine& engine, const Options& options) : engine_(engine), options_(options) {
     // Services first: the no-ad-at-launch rule counts scene loads from here.

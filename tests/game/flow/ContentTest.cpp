@@ -34,13 +34,13 @@ TEST_F(ShippedContent, PassesTheContentCheckAndEveryDocumentBuilds) {
 
 TEST_F(ShippedContent, TablesComeFromTheLoadedGroupNotFromTheFiles) {
     LoadScene("IntroScene");
-    flowtest::WriteText(content / "tables" / "Data_Character.json",
-                        R"([{"id": 3, "devName": "Max", "hasOpen": 0}])");
+    const std::filesystem::path characters = content / AssetFileOf("Data_Character");
+    flowtest::WriteText(characters, R"([{"id": 3, "devName": "Max", "hasOpen": 0}])");
     AddressableManager::Instance->LoadAssets();
     Step(10);
     ASSERT_NE(AddressableManager::Instance->GetAssetByKey<std::string>("Data_Character"), nullptr);
     // The file changes after the load: Init must read what was loaded.
-    flowtest::WriteText(content / "tables" / "Data_Character.json", "not json");
+    flowtest::WriteText(characters, "not json");
     ASSERT_TRUE(InitDataTables());
     EXPECT_EQ(DataManager::Instance->GetCharacterDataById(3).devName, "Max");
     EXPECT_TRUE(UserManager::Instance->IsHaveCharacter(3)) << "free content granted";
@@ -55,7 +55,7 @@ struct BrokenTable {
 class BrokenContent : public flowtest::GameTest, public ::testing::WithParamInterface<BrokenTable> {
 protected:
     void ChangeContent() override {
-        flowtest::WriteText(content / "tables" / "Data_Item.json", GetParam().text);
+        flowtest::WriteText(content / "tables" / "Data_Theme.json", GetParam().text);
     }
 };
 
@@ -75,8 +75,8 @@ TEST_P(BrokenContent, StopsWithOneMessageNamingTheFileAndLeavesTheSaveAlone) {
     ASSERT_TRUE(LoadingShown()) << "the message stays on the loading screen";
     auto* message = Fader()->loadingMessageText.get();
     ASSERT_TRUE(message->gameObject()->activeSelf());
-    EXPECT_NE(message->text.find("tables/Data_Item.json"), std::string::npos) << message->text;
-    EXPECT_TRUE(DataManager::Instance->ItemDatas().empty());
+    EXPECT_NE(message->text.find("tables/Data_Theme.json"), std::string::npos) << message->text;
+    EXPECT_TRUE(DataManager::Instance->ThemeDatas().empty());
     EXPECT_EQ(engine::PlayerPrefs::GetString("s"), R"({"characters":[5]})");
     EXPECT_EQ(engine::PlayerPrefs::GetString("sl"), R"({"language":"Korean"})");
     EXPECT_EQ(flowtest::ReadText(root / "data" / "prefs.sqlite"), savedFile);
@@ -84,7 +84,7 @@ TEST_P(BrokenContent, StopsWithOneMessageNamingTheFileAndLeavesTheSaveAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, BrokenContent,
                          ::testing::Values(BrokenTable{"[{\"id\": 1,",
-                                                       "tables/Data_Item.json: not valid JSON"},
+                                                       "tables/Data_Theme.json: not valid JSON"},
                                            BrokenTable{"{\"id\": 1}", "not a JSON array of records"}));
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/data/DataManager.h"
 #include "game/flow/ContentSetup.h"
 #include "game/flow/FlowComponents.h"
+#include "game/registration/GameRegistration.h"
 #include "game/flow/ScreenFaderManager.h"
 #include "game/foundation/SystemUtil.h"
 #include "game/sound/Sound.h"
@@ -86,13 +87,7 @@ protected:
         engine::PlayerPrefs::Use(prefs.get());
         audio = std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudioDevice>());
         engine().AddSystem(audio.get());
-        engine::RegisterUiComponents();
-        engine::RegisterAudioComponents();
-        Pellix::Util::RegisterUtilComponents();
-        RegisterDataComponents();
-        RegisterSoundComponents();
-        RegisterFlowComponents();
-        RegisterGameUiComponents();
+        RegisterGameComponents();
         engine::Localization::Clear();
         engine::Localization::LoadFile((content / "loc" / "Terms.json").string());
         engine::Localization::SetCurrentLanguage("English");

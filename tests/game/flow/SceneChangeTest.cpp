@@ -1,6 +1,7 @@
 // Scene changes end to end on the shipped scene documents: the persistent managers of the intro
 // scene, the plain scene-change buttons, and the robot-asset change that keeps the loading panel
 // up until the next scene's controller fades in.
+#include <algorithm>
 #include "game/data/DataManager.h"
 #include "game/data/SLManager.h"
 #include "game/data/UserManager.h"
@@ -92,7 +93,7 @@ protected:
             std::string key = "Max_Part" + std::to_string(i);
             flowtest::WriteText(content / (key + ".txt"), key);
             catalog["assets"].push_back(
-                {{"key", key}, {"type", "text"}, {"labels", {"Max_Dino_Assembly"}}, {"file", key + ".txt"}});
+                {{"key", key}, {"type", "text"}, {"labels", {"Testy_Dino_Assembly"}}, {"file", key + ".txt"}});
         }
         flowtest::WriteText(content / "catalog.json", catalog.dump());
     }
@@ -106,7 +107,7 @@ TEST_F(RobotSceneChangeTest, KeepsTheLoadingPanelUpUntilTheNextControllerFadesIn
     auto* change = engine::GameObject::Create("SelectController")->AddComponent<AddressableSceneChange>();
     CharacterData max;
     max.id = 3;
-    max.devName = "Max";
+    max.devName = "Testy";  // a robot the shipped content does not have
     ASSERT_TRUE(change->ChangeScene(max, "CharacterAssemblyScene"));
     EXPECT_FALSE(change->ChangeScene(max, "CharacterAssemblyScene")) << "ignored while loading";
     EXPECT_TRUE(LoadingShown());
@@ -124,7 +125,14 @@ TEST_F(RobotSceneChangeTest, KeepsTheLoadingPanelUpUntilTheNextControllerFadesIn
         if (recorder.Count(true) == 0 && (!LoadingShown() || Fader()->loadingCanvasGroup->alpha != 1.0f))
             panelDroppedEarly = true;
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"0%", "33%", "66%", "100%"}));
+    // The group is the three parts plus every shipped "UI" asset; one text per delivered asset.
+    size_t total = 3;
+    for (const auto& e : assets->catalog().entries())
+        if (std::find(e.labels.begin(), e.labels.end(), "UI") != e.labels.end()) ++total;
+    std::vector<std::string> expected{"0%"};
+    for (size_t k = 1; k <= total; ++k)
+        expected.push_back(std::to_string(static_cast<int>(static_cast<float>(k) / total * 100.0f)) + "%");
+    EXPECT_EQ(texts, expected);
     EXPECT_EQ(ActiveScene(), "CharacterAssemblyScene");
     EXPECT_FALSE(panelDroppedEarly) << "the panel stays fully up until the fade-in";
     ASSERT_EQ(recorder.Count(true), 1);
