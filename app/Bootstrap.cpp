@@ -20,6 +20,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GLBackend.h"
 #include "engine/render/null/NullBackend.h"
+#include "engine/services/Services.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -145,6 +146,12 @@ bool Bootstrap::Start() {
             p.sdlInput = std::make_unique<engine::SdlInputSource>(p.input, window->handle());
             p.sdlInput->onQuit = [this] { engine_.Quit(); };
             p.sdlInput->onResize = [window] { window->RefreshSize(); };
+            // Leaving and coming back to the window is the app going to the background and returning.
+            p.sdlInput->onFocus = [](bool focused) {
+                if (engine::Services* services = engine::Services::Current())
+                    services->adNetwork().NotifyAppState(focused ? engine::AppState::Foreground
+                                                                 : engine::AppState::Background);
+            };
         }
     } else {
         p.renderer = std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullBackend>());

@@ -310,15 +310,18 @@ Json AnimatorDocument(const RobotDef& d) {
 Tables MakeTables(const std::vector<RobotDef>& defs) {
     Tables t;
     t.character = t.piece = t.skill = t.partsCollection = t.selectScenePosition = t.adUnit = t.item = Json::array();
-    // Ad slots: one per robot, one per skill and part unlock kind, and the scene-change interstitial.
+    // Ad slots: the scene-change interstitial (the game shows the slot named "3" after each loading
+    // screen), the top banner, the app-open ad, one per robot, and one per skill and part unlock kind.
     std::set<std::string> adUnits;
     auto ad = [&](const std::string& id, int type) {
         if (!adUnits.insert(id).second) return;
-        std::string unit = type == 1 ? "reward" : "interstitial";
+        std::string unit = type == 1 ? "reward" : type == 2 ? "interstitial" : type == 3 ? "appopen" : "banner";
         t.adUnit.push_back({{"id", id}, {"adType", type}, {"androidId", "marvask-android-" + unit + "-" + id},
                             {"iOSId", "marvask-ios-" + unit + "-" + id}});
     };
-    ad("Interstitial_SceneChange", 2);
+    ad("3", 2);
+    ad("Banner_Top", 4);
+    ad("AppOpen", 3);
     // Items: coins first, then one collection entry per robot mode, then one parts piece per robot mode.
     t.item.push_back({{"id", 1}, {"devName", "Coin"}, {"itemType", 0}});
     int skillId = 1;
