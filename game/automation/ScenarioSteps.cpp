@@ -109,6 +109,16 @@ ScenarioCommand OwnedCommand(bool expected) {
     return cmd;
 }
 
+ScenarioCommand Command(std::string name, std::string usage, int minArgs, int maxArgs, bool endsFrame = false) {
+    ScenarioCommand cmd;
+    cmd.name = std::move(name);
+    cmd.usage = std::move(usage);
+    cmd.minArgs = minArgs;
+    cmd.maxArgs = maxArgs;
+    cmd.endsFrame = endsFrame;
+    return cmd;
+}
+
 // Waits for `done` up to `timeout` seconds; fails with `why()` after.
 StepStatus WaitFor(StepContext& c, bool done, double timeout, const std::function<std::string()>& why) {
     if (done) return StepStatus::Done;
@@ -121,11 +131,7 @@ StepStatus WaitFor(StepContext& c, bool done, double timeout, const std::functio
 void RegisterGameScenarioCommands() {
     using engine::Scenario;
 
-    ScenarioCommand tap;
-    tap.name = "tap-object";
-    tap.usage = "tap-object PATH";
-    tap.minArgs = tap.maxArgs = 1;
-    tap.endsFrame = true;
+    ScenarioCommand tap = Command("tap-object", "tap-object PATH", 1, 1, true);
     tap.run = [](StepContext& c) {
         if (c.frame == 0) {
             auto p = Target(c, c.step.args[0]);
@@ -138,11 +144,7 @@ void RegisterGameScenarioCommands() {
     };
     Scenario::RegisterCommand(tap);
 
-    ScenarioCommand press;
-    press.name = "press-object";
-    press.usage = "press-object PATH";
-    press.minArgs = press.maxArgs = 1;
-    press.endsFrame = true;
+    ScenarioCommand press = Command("press-object", "press-object PATH", 1, 1, true);
     press.run = [](StepContext& c) {
         auto p = Target(c, c.step.args[0]);
         if (!p) return StepStatus::Failed;
@@ -152,11 +154,7 @@ void RegisterGameScenarioCommands() {
     Scenario::RegisterCommand(press);
 
     // Press on FROM, move to TO over SECONDS (positions taken when the drag starts), hold, release.
-    ScenarioCommand drag;
-    drag.name = "drag-object";
-    drag.usage = "drag-object FROM TO SECONDS";
-    drag.minArgs = drag.maxArgs = 3;
-    drag.endsFrame = true;
+    ScenarioCommand drag = Command("drag-object", "drag-object FROM TO SECONDS", 3, 3, true);
     drag.validate = [](const std::vector<std::string>& args) {
         return IsSeconds(args[2]) ? std::string() : std::string("SECONDS must be a number of seconds");
     };
@@ -192,11 +190,7 @@ void RegisterGameScenarioCommands() {
     };
     Scenario::RegisterCommand(drag);
 
-    ScenarioCommand waitScene;
-    waitScene.name = "wait-scene";
-    waitScene.usage = "wait-scene NAME [TIMEOUT]";
-    waitScene.minArgs = 1;
-    waitScene.maxArgs = 2;
+    ScenarioCommand waitScene = Command("wait-scene", "wait-scene NAME [TIMEOUT]", 1, 2);
     waitScene.validate = [](const std::vector<std::string>& args) {
         return args.size() < 2 || IsSeconds(args[1]) ? std::string() : std::string("TIMEOUT must be seconds");
     };
@@ -212,11 +206,7 @@ void RegisterGameScenarioCommands() {
     };
     Scenario::RegisterCommand(waitScene);
 
-    ScenarioCommand waitObject;
-    waitObject.name = "wait-object";
-    waitObject.usage = "wait-object PATH [active|inactive] [TIMEOUT]";
-    waitObject.minArgs = 1;
-    waitObject.maxArgs = 3;
+    ScenarioCommand waitObject = Command("wait-object", "wait-object PATH [active|inactive] [TIMEOUT]", 1, 3);
     waitObject.validate = [](const std::vector<std::string>& args) {
         if (args.size() > 1 && args[1] != "active" && args[1] != "inactive") return std::string("expected active or inactive");
         if (args.size() > 2 && !IsSeconds(args[2])) return std::string("TIMEOUT must be seconds");
@@ -233,11 +223,7 @@ void RegisterGameScenarioCommands() {
     };
     Scenario::RegisterCommand(waitObject);
 
-    ScenarioCommand text;
-    text.name = "expect-text";
-    text.usage = "expect-text PATH TEXT";
-    text.minArgs = 2;
-    text.maxArgs = 64;
+    ScenarioCommand text = Command("expect-text", "expect-text PATH TEXT", 2, 64);
     text.run = [](StepContext& c) {
         const auto& a = c.step.args;
         GameObject* g = GameObject::Find(a[0]);
@@ -252,10 +238,7 @@ void RegisterGameScenarioCommands() {
     Scenario::RegisterCommand(OwnedCommand(true));
     Scenario::RegisterCommand(OwnedCommand(false));
 
-    ScenarioCommand ads;
-    ads.name = "ads";
-    ads.usage = "ads fill|nofill|offline";
-    ads.minArgs = ads.maxArgs = 1;
+    ScenarioCommand ads = Command("ads", "ads fill|nofill|offline", 1, 1);
     ads.validate = [](const std::vector<std::string>& args) {
         engine::AdsOutcome o;
         return engine::ParseAdsOutcome(args[0], o) ? std::string() : std::string("expected fill, nofill or offline");
@@ -268,10 +251,7 @@ void RegisterGameScenarioCommands() {
     };
     Scenario::RegisterCommand(ads);
 
-    ScenarioCommand dump;
-    dump.name = "dump-save";
-    dump.usage = "dump-save FILE";
-    dump.minArgs = dump.maxArgs = 1;
+    ScenarioCommand dump = Command("dump-save", "dump-save FILE", 1, 1);
     dump.run = [](StepContext& c) {
         UserManager* u = UserManager::Instance.get();
         if (!u) return c.Fail(3, "the player's progress is not loaded");
