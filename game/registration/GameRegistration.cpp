@@ -9,6 +9,7 @@
 #include "game/sound/Sound.h"
 #include "game/touch/TouchComponents.h"
 #include "game/ui/GameUiComponents.h"
+#include "game/world/EffectController.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -37,4 +38,5 @@ void RegisterGameComponents() {
     RegisterGameUiComponents();
     RegisterGameScenarioCommands();
     RegisterRobotContentComponents();
+    RegisterEffectComponents();
 }

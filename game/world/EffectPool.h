@@ -2,10 +2,7 @@
 #pragma once
 
 #include "game/foundation/GamePool.h"
-
-class EffectObject;
-
-class EffectItem : public Pellix::Util::GamePoolItem<EffectObject> {};
+#include "game/world/EffectItem.h"
 
 class EffectPool : public Pellix::Util::GamePool<EffectPool, EffectObject> {};
 
