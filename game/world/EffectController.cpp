@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "game/flow/SceneChangeManager.h"
 #include "game/world/EffectLookCamera.h"
+#include "game/world/FireProjectileEffect.h"
 
 void EffectController::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
@@ -141,6 +142,7 @@ void RegisterEffectComponents() {
     engine::ComponentRegistry::Register<EffectPool>();
     engine::ComponentRegistry::Register<EffectController>();
     engine::ComponentRegistry::Register<EffectLookCamera>();
+    engine::ComponentRegistry::Register<FireProjectileEffect>();
     SceneChangeManager::ResetEffects = [] {
         if (EffectController::Instance) EffectController::Instance->Reset();
     };
