@@ -7,6 +7,7 @@
 
 #include "engine/core/Document.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Physics.h"
 #include "game/flow/SceneChangeManager.h"
 #include "game/world/EffectController.h"
 
@@ -26,6 +27,7 @@ protected:
         height = 480;
         RenderTest::SetUp();
         engine::RegisterParticleComponents();
+        engine::RegisterPhysicsComponents();
         RegisterEffectComponents();
     }
     void TearDown() override {

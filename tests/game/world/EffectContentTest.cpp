@@ -9,6 +9,9 @@
 
 #include "engine/core/Document.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/world/FireProjectileEffect.h"
 #include "game/flow/SceneChangeManager.h"
 #include "game/world/EffectController.h"
 
@@ -26,6 +29,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::RegisterParticleComponents();
+        engine::RegisterPhysicsComponents();
         RegisterEffectComponents();
     }
     void TearDown() override {
@@ -54,6 +58,7 @@ TEST_F(EffectContentTest, EverySkillEffectKeyHasAPlayingTemplateWithinBudget) {
     }
     ASSERT_FALSE(needed.empty());
 
+    int projectiles = 0;
     std::map<std::string, engine::Json> listed;
     for (const auto& a : catalog["assets"]) listed[a["key"].get<std::string>()] = a;
     for (const auto& [key, labels] : needed) {
@@ -74,6 +79,14 @@ TEST_F(EffectContentTest, EverySkillEffectKeyHasAPlayingTemplateWithinBudget) {
         ASSERT_NE(item, nullptr);
         EXPECT_NE(item->effectType, EffectType::notForAttack);
         ASSERT_FALSE(item->particles.empty());
+        // A projectile can be launched (a body) and can reach an obstacle (a trigger).
+        if (auto* projectile = effect->GetComponent<FireProjectileEffect>()) {
+            EXPECT_NE(projectile->rigid, nullptr);
+            ASSERT_NE(projectile->effectCollider, nullptr);
+            EXPECT_TRUE(projectile->effectCollider->isTrigger);
+            EXPECT_EQ(projectile->effectItem.get(), item);
+            ++projectiles;
+        }
 
         auto systems = effect->GetComponentsInChildren<engine::ParticleSystem>(true);
         int cap = 0;
@@ -90,6 +103,8 @@ TEST_F(EffectContentTest, EverySkillEffectKeyHasAPlayingTemplateWithinBudget) {
         engine::Object::Destroy(effect);
         Step();
     }
+    // The pill and the bandage are launched by the nurse robot.
+    EXPECT_EQ(projectiles, 2);
 }
 
 }  // namespace
