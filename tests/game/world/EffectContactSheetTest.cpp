@@ -42,15 +42,15 @@ TEST_F(EffectContactSheet, EveryTemplateShowsMidPlay) {
     ASSERT_TRUE(catalog.is_object());
     engine::Camera* camera = MakeCamera({0, 0, -10}, {0, 0, 0});
     camera->orthographic = true;
-    camera->orthographicSize = 3;
+    camera->orthographicSize = 4;
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
     camera->backgroundColor = engine::Colors::black;
 
-    // Four columns, three rows, two units apart.
+    // Four columns, four rows, two units apart.
     std::vector<std::pair<std::string, engine::Vector3>> cells;
     int index = 0;
     for (const auto& entry : catalog["assets"]) {
-        engine::Vector3 at(-3.0f + 2.0f * static_cast<float>(index % 4), 2.0f - 2.0f * static_cast<float>(index / 4), 0);
+        engine::Vector3 at(-3.0f + 2.0f * static_cast<float>(index % 4), 3.0f - 2.0f * static_cast<float>(index / 4), 0);
         engine::Json document = ReadContent(entry["file"].get<std::string>());
         engine::DocumentResult built = engine::Documents::BuildObject(document, nullptr, entry["key"].get<std::string>());
         ASSERT_TRUE(built.ok()) << built.errors.front();
@@ -59,7 +59,7 @@ TEST_F(EffectContactSheet, EveryTemplateShowsMidPlay) {
         cells.emplace_back(entry["key"].get<std::string>(), at);
         ++index;
     }
-    ASSERT_LE(cells.size(), 12u);
+    ASSERT_LE(cells.size(), 16u);
     Step(4);  // 0.4 s into play
     auto image = renderer->CaptureScreen();
     ASSERT_TRUE(image);
@@ -68,8 +68,8 @@ TEST_F(EffectContactSheet, EveryTemplateShowsMidPlay) {
     for (const auto& [key, at] : cells) {
         engine::Vector3 centre = camera->WorldToScreenPoint(at);
         int lit = 0;
-        for (int dy = -40; dy <= 40; dy += 2) {
-            for (int dx = -40; dx <= 40; dx += 2) {
+        for (int dy = -30; dy <= 30; dy += 2) {
+            for (int dx = -30; dx <= 30; dx += 2) {
                 engine::Color c = image->GetPixel(static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy);
                 if (c.r + c.g + c.b > 0.15f) ++lit;
             }

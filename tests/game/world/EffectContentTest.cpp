@@ -1,5 +1,5 @@
-// The shipped effect templates: one per skill effect key of the robots' skill table, each listed with
-// the effect labels of the robots that use it, carrying an EffectItem, playing, within 500 particles.
+// The shipped effect templates: one per skill effect key of the robots' skill table and the scene
+// effects, each listed with the labels of its users, carrying an EffectItem, playing, within 500 particles.
 #include <fstream>
 #include <map>
 #include <set>
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(EffectContentTest, EverySkillEffectKeyHasAPlayingTemplateWithinBudget) {
+TEST_F(EffectContentTest, EverySkillEffectKeyIsListedWithItsRobotsLabels) {
     engine::Json skills = ReadJson("robots/tables/Data_CharacterSkill.json");
     engine::Json characters = ReadJson("robots/tables/Data_Character.json");
     engine::Json catalog = ReadJson("effects/catalog.json");
@@ -57,18 +57,27 @@ TEST_F(EffectContentTest, EverySkillEffectKeyHasAPlayingTemplateWithinBudget) {
         if (key != "NULL") needed[key].insert(labelOf.at(s["characterId"].get<int>()));
     }
     ASSERT_FALSE(needed.empty());
-
-    int projectiles = 0;
     std::map<std::string, engine::Json> listed;
     for (const auto& a : catalog["assets"]) listed[a["key"].get<std::string>()] = a;
     for (const auto& [key, labels] : needed) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(listed.count(key));
-        const engine::Json& entry = listed[key];
-        EXPECT_EQ(entry["type"], "prefab");
-        std::set<std::string> has(entry["labels"].begin(), entry["labels"].end());
+        std::set<std::string> has(listed[key]["labels"].begin(), listed[key]["labels"].end());
         for (const auto& label : labels) EXPECT_TRUE(has.count(label)) << label;
+        // A skill's effect deals a blow; only the scene effects (celebration, build burst) do not.
+        engine::Json document = ReadJson(listed[key]["file"].get<std::string>());
+        EXPECT_NE(document["components"][0].value("effectType", 0), 0);
+    }
+}
 
+TEST_F(EffectContentTest, EveryTemplateBuildsPlaysAndStaysWithinBudget) {
+    engine::Json catalog = ReadJson("effects/catalog.json");
+    ASSERT_TRUE(catalog.is_object());
+    int projectiles = 0;
+    for (const auto& entry : catalog["assets"]) {
+        std::string key = entry["key"].get<std::string>();
+        SCOPED_TRACE(key);
+        EXPECT_EQ(entry["type"], "prefab");
         engine::Json document = ReadJson(entry["file"].get<std::string>());
         ASSERT_TRUE(document.is_object());
         engine::DocumentResult built = engine::Documents::BuildObject(document, nullptr, key);
@@ -77,7 +86,6 @@ TEST_F(EffectContentTest, EverySkillEffectKeyHasAPlayingTemplateWithinBudget) {
         engine::GameObject* effect = built.roots[0];
         auto* item = effect->GetComponent<EffectItem>();
         ASSERT_NE(item, nullptr);
-        EXPECT_NE(item->effectType, EffectType::notForAttack);
         ASSERT_FALSE(item->particles.empty());
         // A projectile can be launched (a body) and can reach an obstacle (a trigger).
         if (auto* projectile = effect->GetComponent<FireProjectileEffect>()) {
@@ -87,7 +95,6 @@ TEST_F(EffectContentTest, EverySkillEffectKeyHasAPlayingTemplateWithinBudget) {
             EXPECT_EQ(projectile->effectItem.get(), item);
             ++projectiles;
         }
-
         auto systems = effect->GetComponentsInChildren<engine::ParticleSystem>(true);
         int cap = 0;
         for (auto* ps : systems) cap += ps->main.maxParticles;
