@@ -169,10 +169,11 @@ TEST_F(SoundManagerTest, AStartWithoutMusicForTheSceneStillAppliesTheMute) {
 }
 
 TEST_F(SoundManagerTest, ASecondManagerGivesWayToTheFirst) {
-    auto* second = engine::GameObject::Create("SoundManager2")->AddComponent<SoundManager>();
+    engine::Ref<SoundManager> second = engine::GameObject::Create("SoundManager2")->AddComponent<SoundManager>();
+    EXPECT_EQ(second->bgmPlayer, nullptr);  // a refused copy makes no players
     Step();
     EXPECT_EQ(SoundManager::Instance.get(), manager);
-    EXPECT_EQ(second->bgmPlayer, nullptr);  // a refused copy makes no players
+    EXPECT_EQ(second, nullptr) << "the refused copy is gone by the next frame";
 }
 
 // The shipped manager document plays the shipped clips.
