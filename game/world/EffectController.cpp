@@ -59,11 +59,12 @@ EffectItem* EffectController::PopItem(EffectPool* pool, engine::Vector2 position
     return item;
 }
 
-EffectItem* EffectController::SkillEffectSpawn(engine::GameObject* effectTemplate_, engine::Vector2 position,
-                                               engine::Transform* parent, engine::Quaternion quaternion,
-                                               float scale) {
+// A main effect from its own (world-placed or parented) pool, its collider following the trigger rule.
+EffectItem* EffectController::SpawnMain(engine::GameObject* effectTemplate_, engine::Vector2 position,
+                                        engine::Transform* parent, engine::Quaternion quaternion, float scale,
+                                        bool world) {
     if (!effectTemplate_) return nullptr;
-    EffectItem* item = PopItem(PoolFor(effectPools, effectPoolPrefab, effectTemplate_, parent, false), position);
+    EffectItem* item = PopItem(PoolFor(effectPools, effectPoolPrefab, effectTemplate_, parent, world), position);
     if (!item) return nullptr;
     currentEffect.push_back(item);
     item->Init(parent ? parent->position() : engine::Vector3(0.0f), quaternion, scale);
@@ -73,18 +74,16 @@ EffectItem* EffectController::SkillEffectSpawn(engine::GameObject* effectTemplat
     return item;
 }
 
+EffectItem* EffectController::SkillEffectSpawn(engine::GameObject* effectTemplate_, engine::Vector2 position,
+                                               engine::Transform* parent, engine::Quaternion quaternion,
+                                               float scale) {
+    return SpawnMain(effectTemplate_, position, parent, quaternion, scale, false);
+}
+
 EffectItem* EffectController::SkillEffectWorldSpawn(engine::GameObject* effectTemplate_, engine::Vector2 position,
                                                     engine::Transform* parent, engine::Quaternion quaternion,
                                                     float scale) {
-    if (!effectTemplate_) return nullptr;
-    EffectItem* item = PopItem(PoolFor(effectPools, effectPoolPrefab, effectTemplate_, parent, true), position);
-    if (!item) return nullptr;
-    currentEffect.push_back(item);
-    item->Init(parent ? parent->position() : engine::Vector3(0.0f), quaternion, scale);
-    if (auto* collider = item->GetComponent<engine::Collider>()) {
-        collider->SetEnabled(isTriggerOn && isTriggerOn());
-    }
-    return item;
+    return SpawnMain(effectTemplate_, position, parent, quaternion, scale, true);
 }
 
 EffectItem* EffectController::SubSkillEffectSpawn(engine::GameObject* effectTemplate_, engine::Vector2 position,

@@ -53,6 +53,8 @@ private:
     EffectPool* PoolFor(std::map<const engine::GameObject*, engine::Ref<EffectPool>>& pools,
                         engine::GameObject* poolPrefab, engine::GameObject* effectTemplate_,
                         engine::Transform* parent, bool inWorld);
+    EffectItem* SpawnMain(engine::GameObject* effectTemplate_, engine::Vector2 position, engine::Transform* parent,
+                          engine::Quaternion quaternion, float scale, bool world);
     static EffectItem* PopItem(EffectPool* pool, engine::Vector2 position);
 };
 
