@@ -110,33 +110,18 @@ std::vector<ShaderDesc> BuiltIns() {
                     {{"_Opacity", 1}},
                     unlitColors,
                     mainTexture});
-    list.push_back({"Sprite",
-                    ShaderProgram::Unlit,
-                    RenderQueue::Transparent,
-                    AlphaBlended(CullMode::Off),
-                    false,
-                    {{"RenderType", "Transparent"}},
-                    {{"_Opacity", 1}},
-                    unlitColors,
-                    mainTexture});
-    list.push_back({"UI",
-                    ShaderProgram::Unlit,
-                    RenderQueue::Transparent,
-                    AlphaBlended(CullMode::Off),
-                    false,
-                    {{"RenderType", "Transparent"}},
-                    {{"_Opacity", 1}},
-                    unlitColors,
-                    mainTexture});
-    list.push_back({"Particle",
-                    ShaderProgram::Unlit,
-                    RenderQueue::Transparent,
-                    AlphaBlended(CullMode::Off),
-                    false,
-                    {{"RenderType", "Transparent"}},
-                    {{"_Opacity", 1}},
-                    unlitColors,
-                    mainTexture});
+    // Sprites, UI and particles: the same unlit, two-sided, alpha-blended set-up.
+    for (const char* name : {"Sprite", "UI", "Particle"}) {
+        list.push_back({name,
+                        ShaderProgram::Unlit,
+                        RenderQueue::Transparent,
+                        AlphaBlended(CullMode::Off),
+                        false,
+                        {{"RenderType", "Transparent"}},
+                        {{"_Opacity", 1}},
+                        unlitColors,
+                        mainTexture});
+    }
     RenderState additive{BlendFactor::SrcAlpha, BlendFactor::One, false, true, CullMode::Off, false, false};
     list.push_back({"Particle Additive",
                     ShaderProgram::Unlit,
