@@ -1,10 +1,14 @@
 #include "game/registration/GameRegistration.h"
 
+#include "game/assembly/AssemblyComponents.h"
+#include "game/assembly/AssemblySceneComponents.h"
 #include "game/automation/ScenarioSteps.h"
 #include "game/data/DataComponents.h"
 #include "game/flow/FlowComponents.h"
 #include "game/foundation/SystemUtil.h"
 #include "game/playmode/RobotContent.h"
+#include "game/select/CameraRigComponents.h"
+#include "game/select/SelectComponents.h"
 #include "game/services/ServiceComponents.h"
 #include "game/sound/Sound.h"
 #include "game/touch/TouchComponents.h"
@@ -39,4 +43,8 @@ void RegisterGameComponents() {
     RegisterGameScenarioCommands();
     RegisterRobotContentComponents();
     RegisterEffectComponents();
+    RegisterSelectComponents();
+    RegisterCameraRigComponents();
+    RegisterAssemblyComponents();
+    RegisterAssemblySceneComponents();
 }
