@@ -1,8 +1,8 @@
 // CharacterPiece: the view of one robot part (every assembly slot and its dragged copy): material
-// modes of its meshes, layers and the build burst. Holds the part's settings; its behaviour comes
-// with the assembly puzzle.
+// modes of its meshes, layers and the build burst.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -43,4 +43,32 @@ public:
         MARVASK_FIELD(v, diffuseShader);
         MARVASK_FIELD(v, alphaBlendedShader);
     }
+    static void Methods(engine::MethodTable& t);
+
+    // Finds the material holders below, the pool back link and the three layer numbers.
+    void Awake() override;
+
+    // Each applies the holders' operation of the same name, in hierarchy order.
+    void SetStandardShader();
+    void SetDiffuseShader();
+    void SetOpaque();
+    void SetTransparent();
+    void SetOpacity(float opacity);
+    void SetChangeColor();
+    void ShadowOff();
+    // Every holder's object on layer "OverUI" / "UI".
+    void OverUI();
+    void OnUI();
+    // Returns a pooled copy to its pool (a slot, which is not pooled, stays).
+    void Hide();
+    // The burst when the part sits: a clone of the template at the part, turned like the rig, with
+    // its sounds played once, removed after `time` seconds.
+    void ShowBuildEffect();
+
+    int UseLayerUI() const { return useLayerUI; }
+    int UseLayerName() const { return useLayerName; }
+    int NotUseLayerName() const { return notUseLayerName; }
+
+private:
+    void SetLayer(int layer);
 };

@@ -1,0 +1,29 @@
+// The part notice's heading and picture.
+#include "game/collections/UIPopupUnlockAssemblyPart.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "game/data/DataManager.h"
+
+void UIPopupUnlockAssemblyPart::Fields(engine::FieldVisitor& v) {
+    MARVASK_FIELD(v, assemblyPartSettings);
+    MARVASK_FIELD(v, congratulateText);
+    MARVASK_FIELD(v, partsImage);
+    MARVASK_FIELD(v, bgImage);
+}
+
+void UIPopupUnlockAssemblyPart::Methods(engine::MethodTable& t) {
+    t.Add("Init", &UIPopupUnlockAssemblyPart::SetUI);
+    t.Add("SetUI", &UIPopupUnlockAssemblyPart::SetUI);
+}
+
+void UIPopupUnlockAssemblyPart::SetUI() {
+    if (congratulateText) congratulateText->SetTerm("Congratulate");
+    CharacterData robot;
+    if (DataManager* data = DataManager::Instance.get()) robot = data->GetCharacterDataById(characterPieceData.characterId);
+    std::shared_ptr<engine::SpriteAtlas> atlas = assemblyPartSettings.GetAtlas(robot.pieceAtlasName);
+    if (!partsImage) return;
+    partsImage->sprite = atlas ? atlas->GetSprite(characterPieceData.spriteName) : nullptr;
+    partsImage->SetNativeSize();
+    if (auto* rt = engine::RectTransform::Of(partsImage->gameObject())) rt->sizeDelta = rt->sizeDelta * 0.5f;
+}

@@ -1,0 +1,34 @@
+// UIPopupUnlockAssemblyPart: the notice that congratulates the player on a newly unlocked assembly
+// part, with the part's picture at half its size.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/ui/Text.h"
+#include "game/assembly/AssemblyPartSettings.h"
+#include "game/data/DataRecords.h"
+#include "game/flow/UiWidgets.h"
+#include "game/ui/PopupContracts.h"
+
+class UIPopupUnlockAssemblyPart : public engine::Behaviour,
+                                  public IPopupStore<PopupType::UnlockAssemblyPart, CharacterPieceData> {
+public:
+    AssemblyPartSettings assemblyPartSettings;
+    engine::Ref<engine::UI::LocalizedText> congratulateText;
+    engine::Ref<engine::UI::Image> partsImage;
+    // Part of the popup's art; not used by its operations.
+    engine::Ref<engine::UI::Image> bgImage;
+
+    void SetCharacterPieceData(CharacterPieceData data) { characterPieceData = std::move(data); }
+    const CharacterPieceData& GetCharacterPieceData() const { return characterPieceData; }
+
+    void Fields(engine::FieldVisitor& v) override;
+    static void Methods(engine::MethodTable& t);
+
+    void Store(const CharacterPieceData& record) override { SetCharacterPieceData(record); }
+    void Init() override { SetUI(); }
+    // Heading "Congratulate" and the part's picture from its robot's atlas, at half its native size.
+    void SetUI();
+
+private:
+    CharacterPieceData characterPieceData;
+};
