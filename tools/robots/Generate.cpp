@@ -177,14 +177,17 @@ Tables MakeTables(const std::vector<RobotDef>& defs) {
         t.item.push_back({{"id", partsItem}, {"devName", "PartsItem_" + d.key}, {"itemType", 1}});
         t.partsCollection.push_back({{"characterId", d.id}, {"priceId", 1}, {"itemId", partsItem},
                                      {"prefabName", IconSprite(d)}});
-        // Each robot and its stage in front of its own showcase camera at (400 id, 7.25, -20).
+        // Each robot and its stage in front of its own showcase camera at (400 id, 7.25, -20), which looks
+        // 20 degrees down along +z: the stage's top at y = 0 where the camera's view passes just below its
+        // middle, the robot on it turned a little towards the camera, the scenery behind it.
         float x = 400.0f * d.id;
+        float robotSize = std::round(d.play.value("selectSize", 2.2f) * 0.78f * 100.0f) / 100.0f;
         t.selectScenePosition.push_back({{"id", d.id * 10 + 1}, {"type", 1}, {"characterId", d.id}, {"mapId", d.type},
-                                         {"x", x}, {"y", 0.4}, {"z", -6}, {"rotationX", 0}, {"rotationY", 200},
-                                         {"rotationZ", 0}, {"size", d.play.value("selectSize", 2.4)}});
+                                         {"x", x}, {"y", 0}, {"z", -2}, {"rotationX", 0}, {"rotationY", 200},
+                                         {"rotationZ", 0}, {"size", robotSize}});
         t.selectScenePosition.push_back({{"id", d.id * 10 + 2}, {"type", 2}, {"characterId", d.id}, {"mapId", d.type},
-                                         {"x", x}, {"y", 0}, {"z", -6}, {"rotationX", 0}, {"rotationY", 180},
-                                         {"rotationZ", 0}, {"size", 1}});
+                                         {"x", x}, {"y", 0}, {"z", -2}, {"rotationX", 0}, {"rotationY", 0},
+                                         {"rotationZ", 0}, {"size", 1.15}});
     }
     return t;
 }

@@ -96,6 +96,10 @@ Json PlayPrefab(const RobotDef& d) {
     if (d.FindBone(d.center)) behaviour["centerBody"] = Ref(pathOf(d.center));
     components.push_back(behaviour);
     components.push_back({{"type", "Animator"}, {"runtimeAnimatorController", d.key}});
+    // The hub's view of the model: it stands still on its showcase and plays the same idle.
+    components.push_back({{"type", "SelectCharacterConverter"},
+                          {"characterBehaviour", Ref(root)},
+                          {"runtimeAnimatorController", d.key}});
 
     Json variant = {{"type", d.variant},
                     {"playerInputMovement", Ref(root)},

@@ -24,6 +24,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "game/playmode/RobotContent.h"
+#include "game/select/SelectCharacterConverter.h"
 #include "game/sound/Sound.h"
 
 namespace fs = std::filesystem;
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     engine::RegisterAnimComponents();
     RegisterSoundComponents();
     RegisterRobotContentComponents();
+    engine::ComponentRegistry::Register<SelectCharacterConverter>();
 
     const fs::path robots = content / "robots";
     // Documents, animators, tables, catalog and names.

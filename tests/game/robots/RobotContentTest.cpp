@@ -28,6 +28,7 @@
 #include "game/playmode/PlayerInputKey.h"
 #include "game/playmode/Robot.h"
 #include "game/playmode/RobotContent.h"
+#include "game/select/SelectCharacterConverter.h"
 #include "game/sound/Sound.h"
 #include "support/TestEngine.h"
 
@@ -56,6 +57,7 @@ protected:
         engine::RegisterAnimComponents();
         RegisterSoundComponents();
         RegisterRobotContentComponents();
+        engine::ComponentRegistry::Register<SelectCharacterConverter>();  // the hub's view on every play model
         std::vector<std::string> errors;
         ASSERT_TRUE(catalog.Load(kContent / "robots" / "catalog.json", errors)) << errors.front();
         for (const char* t : {"Data_Character", "Data_CharacterPiece", "Data_CharacterSkill", "Data_SelectScenePosition",

@@ -1,0 +1,29 @@
+// The robot unlock notice.
+#include "game/collections/UIPopupUnlockCharacter.h"
+
+#include "engine/core/Debug.h"
+#include "game/flow/AddressableManager.h"
+#include "game/sound/SoundManager.h"
+
+void UIPopupUnlockCharacter::Fields(engine::FieldVisitor& v) {
+    Behaviour::Fields(v);
+    MARVASK_FIELD(v, nameText);
+    MARVASK_FIELD(v, icon);
+}
+
+void UIPopupUnlockCharacter::Methods(engine::MethodTable& t) {
+    t.Add("Init", &UIPopupUnlockCharacter::Init);
+    t.Add("SetUI", &UIPopupUnlockCharacter::SetUI);
+}
+
+void UIPopupUnlockCharacter::SetUI() {
+    if (SoundManager::Instance) SoundManager::Instance->SFXPlay(SfxType::UnlockCharacter);
+    if (nameText) nameText->SetTerm(characterData.devName);
+    if (!icon) return;
+    if (!icon->spriteAtlas) {
+        // The robot icons come with the common content.
+        if (AddressableManager* assets = AddressableManager::Instance)
+            icon->spriteAtlas = assets->GetAssetByKey<engine::SpriteAtlas>(iconAtlasName);
+    }
+    icon->SetIconName(characterData.iconName);
+}

@@ -1,0 +1,169 @@
+// Showcase models, stages and cells of the hub.
+#include "game/select/CharacterSelectSpawner.h"
+
+#include "engine/core/Debug.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "game/data/DataManager.h"
+#include "game/flow/AddressableManager.h"
+#include "game/select/SelectCharacerImageConverter.h"
+#include "game/select/SelectCharacterController.h"
+#include "game/select/SelectCharacterConverter.h"
+#include "game/world/SelectMapConverter.h"
+
+void CharacterSelectSpawner::Fields(engine::FieldVisitor& v) {
+    Behaviour::Fields(v);
+    MARVASK_FIELD(v, cellPool);
+    MARVASK_FIELD(v, characterSelectPoolPrefab);
+    MARVASK_FIELD(v, mapPoolPrefab);
+    MARVASK_FIELD(v, characterGroup);
+    MARVASK_FIELD(v, mapGroup);
+}
+
+void CharacterSelectSpawner::Init() {
+    DataManager* data = DataManager::Instance;
+    if (!data) {
+        engine::Debug::LogError("CharacterSelectSpawner: no DataManager, so the line-up stays empty");
+        return;
+    }
+    const std::vector<CharacterData>& rows = data->CharacterDatas();
+    const std::vector<SelectScenePositionData>& positions = data->SelectScenePositionData();
+    CreateCharacter(rows, positions);
+    CreateMap(rows, positions);
+    CreateCell(rows);
+}
+
+SelectScenePositionData CharacterSelectSpawner::PositionOf(const std::vector<SelectScenePositionData>& positions,
+                                                           int characterId, int type) {
+    for (const SelectScenePositionData& p : positions)
+        if (p.characterId == characterId && p.type == type) return p;
+    return {};
+}
+
+// Only the pool's pop position: the model's placement replaces it at once.
+engine::Vector2 CharacterSelectSpawner::PointerWorldPosition() const {
+    engine::Camera* main = engine::Camera::main();
+    if (!main) return engine::Vector2(0.0f);
+    engine::Vector2 pointer = engine::Input::pointerPosition();
+    engine::Vector3 world = main->ScreenToWorldPoint(engine::Vector3(pointer, main->nearClipPlane));
+    return {world.x, world.y};
+}
+
+template <class TPool>
+TPool* CharacterSelectSpawner::MakePool(engine::GameObject* poolPrefab, engine::Transform* group,
+                                        const std::string& assetKey, const engine::Json* asset) {
+    if (!poolPrefab) {
+        engine::Debug::LogError("CharacterSelectSpawner: no pool template for \"" + assetKey + "\"");
+        return nullptr;
+    }
+    engine::GameObject* object = engine::Instantiate(poolPrefab, group ? group : transform());
+    object->name = assetKey;
+    object->SetActive(true);
+    auto* pool = object->GetComponent<TPool>();
+    if (!pool) {
+        engine::Debug::LogError("CharacterSelectPool: the pool template \"" + poolPrefab->name + "\" has no pool");
+        return nullptr;
+    }
+    // The asset is built once, asleep under a switched-off holder, and only its clones wake up.
+    engine::GameObject* holder = engine::GameObject::Create("Template", object->transform());
+    holder->SetActive(false);
+    engine::DocumentResult built = engine::Documents::BuildObject(*asset, holder->transform(), assetKey);
+    for (const std::string& error : built.errors) engine::Debug::LogError("CharacterSelectSpawner: " + error);
+    if (built.roots.empty()) return nullptr;
+    pool->poolTemplate = built.roots.front();
+    return pool;
+}
+
+void CharacterSelectSpawner::CreateCharacter(const std::vector<CharacterData>& rows,
+                                             const std::vector<SelectScenePositionData>& positions) {
+    AddressableManager* assets = AddressableManager::Instance;
+    for (const CharacterData& row : rows) {
+        SelectScenePositionData pos = PositionOf(positions, row.id, 1);
+        std::shared_ptr<engine::Json> asset =
+            assets ? assets->GetAssetByKey<engine::Json>(row.playModePrefabName) : nullptr;
+        CharacterSpawn(row.playModePrefabName, asset.get(), PointerWorldPosition(), row, pos);
+    }
+}
+
+void CharacterSelectSpawner::CharacterSpawn(const std::string& assetKey, const engine::Json* asset,
+                                            engine::Vector2 position, const CharacterData& row,
+                                            const SelectScenePositionData& pos) {
+    SelectCharacterController* lineUp = SelectCharacterController::Instance;
+    SelectCharacterConverter* view = nullptr;
+    CharacterSelectPool* pool = characterSelectPools.count(assetKey) ? characterSelectPools[assetKey].get() : nullptr;
+    if (!pool && asset) {
+        pool = MakePool<CharacterSelectPool>(characterSelectPoolPrefab.get(), characterGroup.get(), assetKey, asset);
+        if (pool) characterSelectPools[assetKey] = pool;
+    }
+    if (pool) {
+        CharacterSelectObject* object = pool->Pop(position);
+        engine::GameObject* instance = object ? object->instance.get() : nullptr;
+        view = instance ? instance->GetComponent<SelectCharacterConverter>() : nullptr;
+        if (instance) instance->name = assetKey + "_" + std::to_string(row.id);
+        if (view) view->Init(row, pos);
+        else engine::Debug::LogError("CharacterSelectSpawner: \"" + assetKey + "\" has no SelectCharacterConverter");
+    } else {
+        engine::Debug::LogError("CharacterSelectSpawner: no model \"" + assetKey + "\" is loaded for robot " +
+                                std::to_string(row.id));
+    }
+    // One entry per row, even an empty one, so the lists keep pairing by position.
+    if (lineUp) lineUp->selectCharacterConverters.emplace_back(view);
+}
+
+void CharacterSelectSpawner::CreateMap(const std::vector<CharacterData>& rows,
+                                       const std::vector<SelectScenePositionData>& positions) {
+    AddressableManager* assets = AddressableManager::Instance;
+    DataManager* data = DataManager::Instance;
+    for (const CharacterData& row : rows) {
+        SelectScenePositionData pos = PositionOf(positions, row.id, 2);
+        ThemeData theme = data ? data->GetThemeIdByDinoId(row.mapId) : ThemeData{};
+        std::shared_ptr<engine::Json> asset =
+            assets ? assets->GetAssetByKey<engine::Json>(theme.selectPrefabName) : nullptr;
+        MapSpawn(theme.selectPrefabName, asset.get(), PointerWorldPosition(), theme, pos);
+    }
+}
+
+void CharacterSelectSpawner::MapSpawn(const std::string& assetKey, const engine::Json* asset,
+                                      engine::Vector2 position, const ThemeData& theme,
+                                      const SelectScenePositionData& pos) {
+    SelectCharacterController* lineUp = SelectCharacterController::Instance;
+    SelectMapConverter* view = nullptr;
+    MapPool* pool = mapPools.count(assetKey) ? mapPools[assetKey].get() : nullptr;
+    if (!pool && asset) {
+        pool = MakePool<MapPool>(mapPoolPrefab.get(), mapGroup.get(), assetKey, asset);
+        if (pool) mapPools[assetKey] = pool;
+    }
+    if (pool) {
+        MapObject* object = pool->Pop(position);
+        view = object ? object->selectMapConverter() : nullptr;
+        if (view) view->Init(theme, pos);
+        else engine::Debug::LogError("CharacterSelectSpawner: \"" + assetKey + "\" has no SelectMapConverter");
+    } else {
+        engine::Debug::LogError("CharacterSelectSpawner: no stage \"" + assetKey + "\" is loaded for theme " +
+                                std::to_string(theme.id));
+    }
+    if (lineUp) lineUp->selectMapConverters.emplace_back(view);
+}
+
+void CharacterSelectSpawner::CreateCell(const std::vector<CharacterData>& rows) {
+    for (const CharacterData& row : rows) CellSpawn(row);
+}
+
+void CharacterSelectSpawner::CellSpawn(const CharacterData& row) {
+    if (!cellPool) {
+        engine::Debug::LogError("CharacterSelectSpawner: no cell pool");
+        return;
+    }
+    engine::Vector3 at = transform()->position();
+    CellObject* object = cellPool->Pop(engine::Vector2(at.x, at.y));
+    engine::GameObject* instance = object ? object->instance.get() : nullptr;
+    auto* cell = instance ? instance->GetComponent<SelectCharacerImageConverter>() : nullptr;
+    if (!cell) {
+        engine::Debug::LogError("CharacterSelectSpawner: the cell template has no SelectCharacerImageConverter");
+        return;
+    }
+    instance->name = "Cell_" + std::to_string(row.id);
+    cell->Init(row);
+    if (SelectCharacterController* lineUp = SelectCharacterController::Instance)
+        lineUp->selectCharacerImageConverters.emplace_back(cell);
+}
