@@ -2,10 +2,12 @@
 // out to the play scene, loading the robot's play assets with a progress display.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "game/data/DataRecords.h"
 #include "game/foundation/Singleton.h"
@@ -26,6 +28,9 @@ public:
     void MovePlayMode();
     engine::Coroutine ILoadPlayModeScene();
 
+    // The background load of the play scene once it has started (nullptr before).
+    std::shared_ptr<engine::AsyncOperation> PlayModeLoad() const { return playModeLoad; }
+
     // The loading text for a progress of 0..1: "{0}%" with the whole percent (99 for 0.999).
     static std::string ProgressText(float progress);
 
@@ -39,4 +44,5 @@ protected:
 
 private:
     bool subscribed = false;
+    std::shared_ptr<engine::AsyncOperation> playModeLoad;
 };

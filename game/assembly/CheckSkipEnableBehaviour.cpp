@@ -9,4 +9,11 @@ void CheckSkipEnableBehaviour::Fields(engine::FieldVisitor& v) {
     MARVASK_FIELD(v, SkipButton);
 }
 
-void CheckSkipEnableBehaviour::Init(int) {}
+void CheckSkipEnableBehaviour::Init(int id) {
+    DataManager* data = DataManager::Instance;
+    UserManager* user = UserManager::Instance;
+    const CharacterData row = data ? data->GetCharacterDataById(id) : CharacterData{};
+    // Without the save there is no proof of an earlier assembly, so the button stays hidden.
+    const bool assembledBefore = user && user->IsHaveSkip(row.id);
+    if (!assembledBefore && SkipButton) SkipButton->SetActive(false);
+}

@@ -1,6 +1,8 @@
 // The assembly skip popup's text, confirm button and skip event.
 #include "game/assembly/UISkipCheckPopUp.h"
 
+#include "engine/loc/Localization.h"
+
 void UISkipCheckPopUp::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
     MARVASK_FIELD(v, infotext);
@@ -12,5 +14,17 @@ void UISkipCheckPopUp::Methods(engine::MethodTable& t) {
     t.Add("AssemblySkip", &UISkipCheckPopUp::AssemblySkip);
 }
 
-void UISkipCheckPopUp::Init() {}
-void UISkipCheckPopUp::AssemblySkip() {}
+void UISkipCheckPopUp::Init() {
+    if (infotext) infotext->text = engine::Localization::GetTranslation("Skip");
+    if (!conformButton) return;
+    conformButton->onClick.RemoveAllListeners();
+    engine::Ref<UISkipCheckPopUp> self = this;
+    conformButton->onClick.AddListener([self] {
+        if (self != nullptr) self->AssemblySkip();
+    });
+}
+
+void UISkipCheckPopUp::AssemblySkip() {
+    if (CharacterCheckTriggerDownEvent.HasListeners()) CharacterCheckTriggerDownEvent.Invoke();
+    gameObject()->SetActive(false);
+}

@@ -5,6 +5,7 @@
 #include "game/ui/AlertUi.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/SceneStartController.h"
+#include "game/ui/UICanvasMainBehaviour.h"
 #include "game/ui/UIHomeCheckPopup.h"
 #include "game/ui/UIIcon.h"
 #include "game/ui/UIManager.h"
@@ -22,4 +23,5 @@ void RegisterGameUiComponents() {
     engine::ComponentRegistry::Register<UIIcon>();
     engine::ComponentRegistry::Register<AlertUi>();
     engine::ComponentRegistry::Register<SceneStartController>();
+    engine::ComponentRegistry::Register<UICanvasMainBehaviour>();
 }
