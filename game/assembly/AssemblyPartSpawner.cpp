@@ -40,8 +40,8 @@ void AssemblyPartSpawner::Init(const CharacterData& characterData, int currentSt
     characterPieceDatas.clear();
     if (characterData.modeNum == Statics::CharacterModeId) {
         if (DataManager* data = DataManager::Instance.get())
-            characterPieceDatas =
-                data->GetPuzzlePieceIdByStageId(Statics::CharacterId, currentStage + 1, Statics::CharacterModeId);
+            characterPieceDatas = data->GetPuzzlePieceIdByStageId(Statics::CharacterId, currentStage + 1,
+                                                                  Statics::CharacterModeId);
         std::shared_ptr<engine::Json> asset;
         if (AddressablesSelectLoadData* loader = AddressablesSelectLoadData::Instance.get())
             asset = loader->GetAssetByKey<engine::Json>(characterData.prefabName);
@@ -51,22 +51,25 @@ void AssemblyPartSpawner::Init(const CharacterData& characterData, int currentSt
             engine::Debug::LogError("AssemblyPartSpawner: the assembly model \"" + characterData.prefabName +
                                     "\" is not loaded");
     } else {
-        engine::Debug::LogError("AssemblyPartSpawner: robot " + std::to_string(characterData.id) + " is in mode " +
-                                std::to_string(characterData.modeNum) + ", not the chosen mode " +
-                                std::to_string(Statics::CharacterModeId) + "; nothing to assemble");
+        engine::Debug::LogError("AssemblyPartSpawner: robot " + std::to_string(characterData.id) +
+                                " is in mode " + std::to_string(characterData.modeNum) +
+                                ", not the chosen mode " + std::to_string(Statics::CharacterModeId) +
+                                "; nothing to assemble");
     }
     CreateIMGPiece(characterPieceDatas);
     CreatePuzzle(currentStage);
 }
 
-void AssemblyPartSpawner::CharacterCloneSpawn(const std::shared_ptr<engine::Json>& asset, engine::Vector2 position) {
+void AssemblyPartSpawner::CharacterCloneSpawn(const std::shared_ptr<engine::Json>& asset,
+                                              engine::Vector2 position) {
     if (!asset) return;
     engine::Ref<CharacterClonePool> pool;
     if (auto it = characterClonePools.find(asset); it != characterClonePools.end()) pool = it->second;
     if (!pool) {
         std::string name = asset->value("name", std::string("Model"));
-        engine::GameObject* poolObject = characterClonePoolPrefab ? engine::Instantiate(characterClonePoolPrefab.get(), transform())
-                                                                  : engine::GameObject::Create(name, transform());
+        engine::GameObject* poolObject =
+            characterClonePoolPrefab ? engine::Instantiate(characterClonePoolPrefab.get(), transform())
+                                     : engine::GameObject::Create(name, transform());
         poolObject->SetActive(true);
         poolObject->name = name;
         CharacterClonePool* made = poolObject->GetComponent<CharacterClonePool>();
@@ -75,7 +78,8 @@ void AssemblyPartSpawner::CharacterCloneSpawn(const std::shared_ptr<engine::Json
         engine::GameObject* holder = engine::GameObject::Create("Template", poolObject->transform());
         holder->SetActive(false);
         engine::DocumentResult built = engine::Documents::BuildObject(*asset, holder->transform(), name);
-        for (const std::string& error : built.errors) engine::Debug::LogError("AssemblyPartSpawner: " + error);
+        for (const std::string& error : built.errors)
+            engine::Debug::LogError("AssemblyPartSpawner: " + error);
         if (built.roots.empty()) return;
         engine::GameObject* model = built.roots.front();
         if (!model->GetComponent<CharacterCloneItem>()) model->AddComponent<CharacterCloneItem>();
@@ -106,7 +110,10 @@ void AssemblyPartSpawner::CreateIMGPiece(const std::vector<CharacterPieceData>& 
         CharacterPieceIMGObject* cell = pool->Pop(engine::Vector2(here.x, here.y));
         engine::GameObject* object = cell ? cell->instance.get() : nullptr;
         if (!object) continue;
-        if (auto* converter = object->GetComponent<PartIMGConverter>()) converter->Init(row, pool->gameObject());
+        // Stable names for whoever drives the tray: the k-th cell of the stage is "Cell_k".
+        object->name = "Cell_" + std::to_string(characterPieceIMGChildObjects.size() + 1);
+        if (auto* converter = object->GetComponent<PartIMGConverter>())
+            converter->Init(row, pool->gameObject());
         characterPieceIMGChildObjects.emplace_back(object);
     }
 }
@@ -142,9 +149,11 @@ void AssemblyPartSpawner::CreatePuzzle(int currentStage) {
     }
     if (characterClonePartChildObjects.size() != characterPieceIMGChildObjects.size())
         engine::Debug::LogError("AssemblyPartSpawner: stage " + std::to_string(currentStage + 1) + " of \"" +
-                                model->name + "\" has " + std::to_string(characterClonePartChildObjects.size()) +
-                                " slots for " + std::to_string(characterPieceIMGChildObjects.size()) + " parts");
-    if (auto* check = GetComponent<CharacterCheck>()) check->SetNumber(static_cast<int>(characterPieceObjects.size()));
+                                model->name + "\" has " +
+                                std::to_string(characterClonePartChildObjects.size()) + " slots for " +
+                                std::to_string(characterPieceIMGChildObjects.size()) + " parts");
+    if (auto* check = GetComponent<CharacterCheck>())
+        check->SetNumber(static_cast<int>(characterPieceObjects.size()));
 }
 
 void AssemblyPartSpawner::CharacterPieceSpawn(engine::GameObject* slot, engine::Vector2 position) {
@@ -152,9 +161,9 @@ void AssemblyPartSpawner::CharacterPieceSpawn(engine::GameObject* slot, engine::
     engine::Ref<CharacterPiecePool> pool;
     if (auto it = characterPiecePools.find(slot); it != characterPiecePools.end()) pool = it->second;
     if (!pool) {
-        engine::GameObject* poolObject = characterPiecePoolPrefab
-                                             ? engine::Instantiate(characterPiecePoolPrefab.get(), transform())
-                                             : engine::GameObject::Create(slot->name, transform());
+        engine::GameObject* poolObject =
+            characterPiecePoolPrefab ? engine::Instantiate(characterPiecePoolPrefab.get(), transform())
+                                     : engine::GameObject::Create(slot->name, transform());
         poolObject->SetActive(true);
         poolObject->name = slot->name;
         CharacterPiecePool* made = poolObject->GetComponent<CharacterPiecePool>();

@@ -17,6 +17,11 @@ engine::Vector3 AssemblyScreenToWorld(engine::Vector2 screen, float depth) {
     return camera->ScreenToWorldPoint({screen.x, screen.y, depth});
 }
 
+float AssemblyDragDepth() {
+    engine::Camera* camera = AssemblyCamera();
+    return camera ? camera->nearClipPlane + 1.0f : 0.0f;
+}
+
 std::vector<engine::RaycastHit> AssemblyCastRay(engine::Vector2 screen) {
     const uint32_t ui = 1u << engine::LayerMask::NameToLayer("UI");
     std::vector<engine::RaycastHit> hits;

@@ -14,6 +14,10 @@ engine::Camera* AssemblyCamera();
 // The world point of a screen point at `depth` from the assembly camera; the point itself without one.
 engine::Vector3 AssemblyScreenToWorld(engine::Vector2 screen, float depth);
 
+// Where a dragged part floats: one unit beyond the camera's near clip plane, before the robot (the
+// renderer clips anything at the camera's own plane).
+float AssemblyDragDepth();
+
 // Every collider under `screen`: first the world hits of the camera's ray from its near to its far
 // clip distance (every layer rays hit by default except "UI"), then the hits on "UI" colliders of
 // canvases, whose world space is screen pixels, so their ray runs straight along +z through (x, y).

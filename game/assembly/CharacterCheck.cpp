@@ -35,7 +35,7 @@ void PoseForShowcase(Robot& robot) {
     engine::Transform* t = robot.transform();
     t->SetLocalPosition(robot.clearPosition);
     t->SetLocalEulerAngles(robot.clearRotation == engine::Vector3(0.0f) ? engine::Vector3(0, 180, 0)
-                                                                       : robot.clearRotation);
+                                                                        : robot.clearRotation);
     t->SetLocalScale(robot.clearScale == engine::Vector3(0.0f) ? engine::Vector3(100.0f) : robot.clearScale);
     if (engine::Animator* animator = robot.animator.get()) animator->SetTrigger("isClear");
 }
@@ -65,7 +65,9 @@ void CharacterCheck::WriteCounter() {
 
 int CharacterCheck::TotalPartCount() const {
     DataManager* data = DataManager::Instance.get();
-    return data ? static_cast<int>(data->GetAllPieceDataById(Statics::CharacterId, Statics::CharacterModeId).size()) : 0;
+    return data ? static_cast<int>(
+                      data->GetAllPieceDataById(Statics::CharacterId, Statics::CharacterModeId).size())
+                : 0;
 }
 
 void CharacterCheck::OnCheckObject(engine::GameObject* selectedObject,
@@ -195,11 +197,13 @@ engine::Coroutine CharacterCheck::IPuzzleEnd() {
         document = common->GetAssetByKey<engine::Json>(characterData.playModePrefabName);
     engine::Ref<engine::Animator> animator;
     if (document) {
-        engine::DocumentResult made = engine::Documents::BuildObject(*document, nullptr, characterData.playModePrefabName);
+        engine::DocumentResult made =
+            engine::Documents::BuildObject(*document, nullptr, characterData.playModePrefabName);
         for (const std::string& error : made.errors) engine::Debug::LogError("CharacterCheck: " + error);
         if (!made.roots.empty()) {
             engine::GameObject* robot = made.roots.front();
-            robot->transform()->SetPositionAndRotation(engine::Vector3(0.0f), engine::Quat::Euler({0, 200, 0}));
+            robot->transform()->SetPositionAndRotation(engine::Vector3(0.0f),
+                                                       engine::Quat::Euler({0, 200, 0}));
             clearRobot = robot;
             if (auto* behaviour = robot->GetComponent<CharacterBehaviour>()) behaviour->Init();
             if (Robot* played = robot->GetComponent<Robot>()) {
@@ -222,7 +226,8 @@ engine::Coroutine CharacterCheck::IPuzzleEnd() {
         user->AddCharacterCollection(characterData.itemId);
     }
     if (engine::GameObject* effect = clearEffect.get()) {
-        if (engine::GameObject* clone = engine::Instantiate(effect, engine::Vector3(0.0f), engine::Quat::identity()))
+        if (engine::GameObject* clone =
+                engine::Instantiate(effect, engine::Vector3(0.0f), engine::Quat::identity()))
             clone->SetActive(true);
     }
     if (rig) rig->SetClearEffect();

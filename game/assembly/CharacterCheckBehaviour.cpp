@@ -4,12 +4,15 @@
 #include "game/assembly/UISkipCheckPopUp.h"
 
 void CharacterCheckBehaviour::OnEnable() {
-    UISkipCheckPopUp::CharacterCheckTriggerDownEvent.Add(this, &CharacterCheckBehaviour::CharacterCheckHandlerTriggerDown);
+    UISkipCheckPopUp::CharacterCheckTriggerDownEvent.Add(
+        this, &CharacterCheckBehaviour::CharacterCheckHandlerTriggerDown);
 }
 
 void CharacterCheckBehaviour::OnDisable() {
-    UISkipCheckPopUp::CharacterCheckTriggerDownEvent.Remove(this,
-                                                            &CharacterCheckBehaviour::CharacterCheckHandlerTriggerDown);
+    UISkipCheckPopUp::CharacterCheckTriggerDownEvent.Remove(
+        this, &CharacterCheckBehaviour::CharacterCheckHandlerTriggerDown);
 }
 
-void CharacterCheckBehaviour::CharacterCheckHandlerTriggerDown() { CharacterCheckTriggerOn(); }
+void CharacterCheckBehaviour::CharacterCheckHandlerTriggerDown() {
+    CharacterCheckTriggerOn();
+}

@@ -49,7 +49,8 @@ void CharacterDragDrop::SetPopUp() {
     auto* converter = cell ? cell->GetComponent<PartIMGConverter>() : nullptr;
     if (converter) {
         CharacterPieceData row;
-        if (DataManager* data = DataManager::Instance.get()) row = data->GetPieceDataByPartId(converter->partId);
+        if (DataManager* data = DataManager::Instance.get())
+            row = data->GetPieceDataByPartId(converter->partId);
         converter->CheckBuyAssemblyPart(row);
     }
     selectedObject = nullptr;
@@ -101,7 +102,7 @@ void CharacterDragDrop::Held() {
     engine::GameObject* copy = selectedObject.get();
     if (!copy) return;
     engine::Vector2 pointer = engine::Input::pointerPosition();
-    engine::Vector3 target = AssemblyScreenToWorld({pointer.x, pointer.y + 100.0f}, 0.0f);
+    engine::Vector3 target = AssemblyScreenToWorld({pointer.x, pointer.y + 100.0f}, AssemblyDragDepth());
     for (auto& slot : setPieces) {
         if (CharacterPiece* piece = PieceOf(slot)) {
             piece->SetStandardShader();

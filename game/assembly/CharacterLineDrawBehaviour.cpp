@@ -8,7 +8,9 @@ void CharacterLineDrawBehaviour::Fields(engine::FieldVisitor& v) {
     MARVASK_FIELD(v, targetTransform);
 }
 
-void CharacterLineDrawBehaviour::Awake() { lineRenderer = GetComponent<engine::LineRenderer>(); }
+void CharacterLineDrawBehaviour::Awake() {
+    lineRenderer = GetComponent<engine::LineRenderer>();
+}
 
 void CharacterLineDrawBehaviour::OnEnable() {
     if (targetTransform) originPos = targetTransform->localPosition();

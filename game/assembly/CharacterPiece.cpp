@@ -70,8 +70,12 @@ void CharacterPiece::SetLayer(int layer) {
         if (mats) mats->gameObject()->layer = layer;
 }
 
-void CharacterPiece::OverUI() { SetLayer(useLayerName); }
-void CharacterPiece::OnUI() { SetLayer(useLayerUI); }
+void CharacterPiece::OverUI() {
+    SetLayer(useLayerName);
+}
+void CharacterPiece::OnUI() {
+    SetLayer(useLayerUI);
+}
 
 void CharacterPiece::Hide() {
     if (!characterPieceItem) characterPieceItem = GetComponent<CharacterPieceItem>();

@@ -26,17 +26,18 @@ void CharacterPuzzleManager::Methods(engine::MethodTable& t) {
 void CharacterPuzzleManager::Init() {
     DataManager* data = DataManager::Instance.get();
     characterData = data ? data->GetCharacterDataById(Statics::CharacterId) : CharacterData{};
-    characterPieceDatas =
-        data ? data->GetAllPieceDataById(Statics::CharacterId, Statics::CharacterModeId) : std::vector<CharacterPieceData>{};
+    characterPieceDatas = data ? data->GetAllPieceDataById(Statics::CharacterId, Statics::CharacterModeId)
+                               : std::vector<CharacterPieceData>{};
     canvasGroups.clear();
     if (auto* fader = Pellix::Manager::ScreenFaderManager::Instance.get()) {
-        for (engine::CanvasGroup* group : fader->GetComponentsInChildren<engine::CanvasGroup>(true))
+        for (engine::CanvasGroup* group : fader->GetComponentsInChildren<engine::CanvasGroup>(false))
             canvasGroups.emplace_back(group);
     }
     if (CameraController* rig = CameraController::Instance.get()) rig->Init();
     if (checkSkipEnableBehaviour) checkSkipEnableBehaviour->Init(Statics::CharacterId);
     if (!assemblyPartSpawner || !characterCheck || !characterDragDrop) {
-        engine::Debug::LogError("CharacterPuzzleManager: the scene lacks the part spawner, the check or the drag");
+        engine::Debug::LogError(
+            "CharacterPuzzleManager: the scene lacks the part spawner, the check or the drag");
         return;
     }
     assemblyPartSpawner->Init(characterData, currentStage);
@@ -64,7 +65,8 @@ void CharacterPuzzleManager::RotateCamera(float targetAngle, float targetAngleX)
 void CharacterPuzzleManager::OnCheckObject() {
     if (!characterCheck || !characterDragDrop || !assemblyPartSpawner) return;
     characterCheck->OnCheckObject(characterDragDrop->SelectedObject(),
-                                  assemblyPartSpawner->CharacterClonePartChildObjects(), characterDragDrop->Count());
+                                  assemblyPartSpawner->CharacterClonePartChildObjects(),
+                                  characterDragDrop->Count());
 }
 
 void CharacterPuzzleManager::CreatePuzzle(const std::vector<CharacterPieceData>& rows) {
@@ -88,9 +90,11 @@ const std::vector<engine::Ref<engine::GameObject>>& CharacterPuzzleManager::SetC
 const std::vector<engine::Ref<engine::GameObject>>& CharacterPuzzleManager::SetCharacterPieceObjects() const {
     return assemblyPartSpawner ? assemblyPartSpawner->CharacterPieceObjects() : kNone;
 }
-const std::vector<engine::Ref<engine::GameObject>>& CharacterPuzzleManager::SetCharacterPieceIMGChildObjects() const {
+const std::vector<engine::Ref<engine::GameObject>>& CharacterPuzzleManager::SetCharacterPieceIMGChildObjects()
+    const {
     return assemblyPartSpawner ? assemblyPartSpawner->CharacterPieceIMGChildObjects() : kNone;
 }
-const std::vector<engine::Ref<engine::GameObject>>& CharacterPuzzleManager::SetCharacterClonePartChildObjects() const {
+const std::vector<engine::Ref<engine::GameObject>>&
+CharacterPuzzleManager::SetCharacterClonePartChildObjects() const {
     return assemblyPartSpawner ? assemblyPartSpawner->CharacterClonePartChildObjects() : kNone;
 }

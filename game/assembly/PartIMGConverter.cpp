@@ -29,12 +29,14 @@ void PartIMGConverter::Awake() {
 
 void PartIMGConverter::OnEnable() {
     if (subscribed) return;
-    UserManager::OnUserAssemblyPartChanged.Add(this, &PartIMGConverter::HandlerUserAssemblyCharacterPartAdded);
+    UserManager::OnUserAssemblyPartChanged.Add(this,
+                                               &PartIMGConverter::HandlerUserAssemblyCharacterPartAdded);
     subscribed = true;
 }
 
 void PartIMGConverter::OnDisable() {
-    UserManager::OnUserAssemblyPartChanged.Remove(this, &PartIMGConverter::HandlerUserAssemblyCharacterPartAdded);
+    UserManager::OnUserAssemblyPartChanged.Remove(this,
+                                                  &PartIMGConverter::HandlerUserAssemblyCharacterPartAdded);
     subscribed = false;
 }
 
@@ -80,7 +82,8 @@ void PartIMGConverter::Init(const CharacterPieceData& row, engine::GameObject* p
         if (auto* rt = engine::RectTransform::Of(partsImage->gameObject())) rt->sizeDelta = sizes.partsImage;
 
     // The drag's ray must meet this area: the full tray width, 100 taller than the picture.
-    if (auto* box = GetComponent<engine::BoxCollider>()) box->size = {panelWidth, sizes.partsImage.y + 100.0f, 0.0f};
+    if (auto* box = GetComponent<engine::BoxCollider>())
+        box->size = {panelWidth, sizes.partsImage.y + 100.0f, 0.0f};
 
     bool locked = !IsOwned(row);
     if (lockImage) {
@@ -117,7 +120,9 @@ void PartIMGConverter::Hide() {
     if (characterPieceIMGItem) characterPieceIMGItem->Hide();
 }
 
-void PartIMGConverter::Refresh(const CharacterPieceData& row) { SetLocked(row, !IsOwned(row)); }
+void PartIMGConverter::Refresh(const CharacterPieceData& row) {
+    SetLocked(row, !IsOwned(row));
+}
 
 void PartIMGConverter::HandlerUserAssemblyCharacterPartAdded(int chracterPieceId) {
     if (chracterPieceId == partId) Refresh(characterPieceData);
@@ -139,7 +144,9 @@ void PartIMGConverter::CheckBuyAssemblyPart(const CharacterPieceData& row) {
     popups->ShowAd(std::move(setting));
 }
 
-void PartIMGConverter::GetPart(const CharacterPieceData& row) { ShowPartAd(row); }
+void PartIMGConverter::GetPart(const CharacterPieceData& row) {
+    ShowPartAd(row);
+}
 
 void PartIMGConverter::ShowPartAd(const CharacterPieceData& row, std::function<void()> afterUnlock) {
     Pellix::Ad::AdsManager* ads = Pellix::Ad::AdsManager::Instance.get();

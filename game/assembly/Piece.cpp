@@ -55,7 +55,9 @@ void Piece::OrignalColor() {
         if (m) m->OriginalColor();
 }
 
-void Piece::AniFinish() { StartCoroutine(IAniFinish()); }
+void Piece::AniFinish() {
+    StartCoroutine(IAniFinish());
+}
 
 engine::Coroutine Piece::IAniFinish() {
     transform()->SetLocalScale(engine::Vector3(1.1f));

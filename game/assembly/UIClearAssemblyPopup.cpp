@@ -17,7 +17,8 @@ void UIClearAssemblyPopup::Methods(engine::MethodTable& t) {
 }
 
 void UIClearAssemblyPopup::Init() {
-    if (DataManager* data = DataManager::Instance.get()) characterData = data->GetCharacterDataById(Statics::CharacterId);
+    if (DataManager* data = DataManager::Instance.get())
+        characterData = data->GetCharacterDataById(Statics::CharacterId);
 }
 
 void UIClearAssemblyPopup::MovePlayMode() {
