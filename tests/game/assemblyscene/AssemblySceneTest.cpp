@@ -5,12 +5,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/loc/Localization.h"
 #include "engine/render/Camera.h"
 #include "game/assembly/AssemblyController.h"
 #include "game/assembly/ChangeAssemblyButton.h"
 #include "game/assembly/CheckSkipEnableBehaviour.h"
+#include "game/assembly/PublicAni.h"
 #include "game/assembly/UISelectAssemblyCheckPopup.h"
 #include "game/assembly/UISkipCheckPopUp.h"
 #include "game/data/DataManager.h"
@@ -287,6 +289,27 @@ TEST_F(AssemblySceneTest, TheCanvasSkipAndHomeButtonsAskFirstThenAct) {
     PopupButton(openAlert(), "Root/Window/Yes")->Press();
     UICanvasMainBehaviour::SkipPuzzle = installed;
     EXPECT_TRUE(StepUntil([&] { return ActiveScene() == "SelectScene"; }));
+}
+
+TEST_F(AssemblySceneTest, TheFinishGroupShowsEveryChildButTheFirst) {
+    engine::GameObject* group = engine::GameObject::Create("FinishGroup");
+    std::vector<engine::GameObject*> children;
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject* child =
+            engine::GameObject::Create("Child" + std::to_string(i), group->transform());
+        child->AddComponent<engine::Animator>();
+        child->SetActive(false);
+        children.push_back(child);
+    }
+    auto* finish = group->AddComponent<PublicAni>();
+    Step();
+    ASSERT_EQ(finish->childAni.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(finish->childAni[i].get(), children[i]->GetComponent<engine::Animator>())
+            << "in child order";
+    finish->SetTrigger();
+    EXPECT_FALSE(children[0]->activeSelf()) << "the first entry is left alone";
+    for (int i = 1; i < 4; ++i) EXPECT_TRUE(children[i]->activeSelf()) << i;
 }
 
 }  // namespace
