@@ -47,6 +47,7 @@ void CharacterCheck::Fields(engine::FieldVisitor& v) {
     MARVASK_FIELD(v, clearEffect);
     MARVASK_FIELD(v, text);
     MARVASK_FIELD(v, startTR);
+    MARVASK_FIELD(v, showcaseRoot);
 }
 
 void CharacterCheck::Init(engine::GameObject* cloneObject, const CharacterData& data) {
@@ -198,12 +199,12 @@ engine::Coroutine CharacterCheck::IPuzzleEnd() {
     engine::Ref<engine::Animator> animator;
     if (document) {
         engine::DocumentResult made =
-            engine::Documents::BuildObject(*document, nullptr, characterData.playModePrefabName);
+            engine::Documents::BuildObject(*document, showcaseRoot.get(), characterData.playModePrefabName);
         for (const std::string& error : made.errors) engine::Debug::LogError("CharacterCheck: " + error);
         if (!made.roots.empty()) {
             engine::GameObject* robot = made.roots.front();
-            robot->transform()->SetPositionAndRotation(engine::Vector3(0.0f),
-                                                       engine::Quat::Euler({0, 200, 0}));
+            robot->transform()->SetLocalPosition(engine::Vector3(0.0f));
+            robot->transform()->SetLocalRotation(engine::Quat::Euler({0, 200, 0}));
             clearRobot = robot;
             if (auto* behaviour = robot->GetComponent<CharacterBehaviour>()) behaviour->Init();
             if (Robot* played = robot->GetComponent<Robot>()) {

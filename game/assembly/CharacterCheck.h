@@ -23,6 +23,9 @@ public:
     std::vector<engine::Ref<engine::GameObject>> characterPieceIMGChildObjects;
     engine::Ref<engine::GameObject> characterCloneObject;
     engine::Vector3 startTR{0.0f};
+    // Scene setting: the stand the completed robot is made on (its size and place in the clear
+    // view); the world origin when unset.
+    engine::Ref<engine::Transform> showcaseRoot;
     int checkNumber = 0;
     std::vector<engine::Ref<engine::GameObject>> setPieces;
     int setNumber = 0;
