@@ -2,7 +2,6 @@
 #include "game/select/SelectCharacterConverter.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Renderer.h"
 #include "game/playmode/PlayerInputKey.h"
 #include "game/playmode/PlayerInputMovement.h"
 #include "game/playmode/PlayerInputs.h"
@@ -52,18 +51,14 @@ void SelectCharacterConverter::GetMats() {
     SetLayer();
 }
 
-// Each part's renderers go to the part's UI layer and cast no shadow.
+// Each part goes to its UI layer and casts no shadow.
 void SelectCharacterConverter::SetLayer() {
     if (!characterBehaviour) return;
     for (const CharacterBehaviour::Step& step : characterBehaviour->steps) {
         for (const auto& piece : step.pieces) {
             if (!piece) continue;
-            for (engine::Renderer* r : piece->GetComponentsInChildren<engine::Renderer>(true)) {
-                r->gameObject()->layer = piece->useLayerUI;
-                r->shadowCastingMode = engine::ShadowCastingMode::Off;
-            }
-            for (const auto& mats : piece->charactermats)
-                if (mats) mats->ShadowOff();
+            piece->OnUI();
+            piece->ShadowOff();
         }
     }
 }
