@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/HorizontalScrollSnap.h"
+#include "engine/ui/Layout.h"
 #include "game/data/Statics.h"
 #include "game/data/UserManager.h"
 #include "game/flow/AddressablesSelectLoadData.h"
@@ -172,6 +173,9 @@ TEST_F(SelectHubTest, ATapOnAnUnselectedCellOnlyScrollsToItAndSelectsIt) {
     EXPECT_EQ(SelectedPages(), std::vector<int>{1});
     EXPECT_EQ(Cell(2)->root->localScale(), Cell(2)->selectScale);
     EXPECT_EQ(Cell(1)->root->localScale(), Cell(1)->preScale);
+    // The list is padded so that the first and the last cell can stand in the middle.
+    auto* content = engine::GameObject::Find(kContent.substr(0, kContent.size() - 1));
+    EXPECT_EQ(content->GetComponent<engine::UI::HorizontalLayoutGroup>()->padding.left, 1920 / 2 - 560 / 2);
     EXPECT_EQ(loads, 0);
     EXPECT_FALSE(SelectController::Instance->isLoading);
     EXPECT_FALSE(Shown(kAdPopup)) << "a locked robot's offer needs a second tap";
