@@ -2,6 +2,7 @@
 #include "game/assembly/CharacterDragDrop.h"
 
 #include "engine/input/Input.h"
+#include "engine/services/Services.h"
 #include "engine/physics/Collider.h"
 #include "game/assembly/AssemblyPartSpawner.h"
 #include "game/assembly/AssemblyRay.h"
@@ -61,6 +62,9 @@ void CharacterDragDrop::Update() {
     if (!manager || !manager->CheckFadeEnd()) return;
     CameraController* rig = CameraController::Instance.get();
     if (rig && rig->IsClear()) return;
+    // A full-screen ad takes the pointer: its close button must not pick up a part below it.
+    if (engine::Services* services = engine::Services::Current())
+        if (services->adNetwork().isShowingFullScreenAd()) return;
     if (engine::Input::pointerDown())
         Press();
     else if (engine::Input::pointerHeld())

@@ -30,6 +30,10 @@ engine::Bounds PartBounds(const Part& p) {
     out.extents = (hi - lo) * 0.5f;
     return out;
 }
+
+// The slot's touch box: the part's box with a little margin, never thinner than a child's fingertip
+// on the assembly view (about half a unit; thin stripes and lights would be hard to hit otherwise).
+Vector3 SlotSize(const engine::Bounds& b) { return glm::max(b.extents * 2.0f + Vector3(0.1f), Vector3(0.5f)); }
 }  // namespace
 
 Json AssemblyPrefab(const RobotDef& d) {
@@ -54,7 +58,7 @@ Json AssemblyPrefab(const RobotDef& d) {
                              {"components", Json::array({{{"type", "CharacterPiece"}},
                                                          {{"type", "BoxCollider"},
                                                           {"center", V3(b.center)},
-                                                          {"size", V3(glm::max(b.extents * 2.0f, Vector3(0.05f)))}}})},
+                                                          {"size", V3(SlotSize(b))}}})},
                              {"children", ShapeChildren(d, p)}});
         }
         stages.push_back({{"name", group}, {"children", slots}});
