@@ -61,7 +61,7 @@ TPool* CharacterSelectSpawner::MakePool(engine::GameObject* poolPrefab, engine::
     object->SetActive(true);
     auto* pool = object->GetComponent<TPool>();
     if (!pool) {
-        engine::Debug::LogError("CharacterSelectPool: the pool template \"" + poolPrefab->name + "\" has no pool");
+        engine::Debug::LogError("CharacterSelectSpawner: the pool template \"" + poolPrefab->name + "\" has no pool");
         return nullptr;
     }
     // The asset is built once, asleep under a switched-off holder, and only its clones wake up.
@@ -85,29 +85,38 @@ void CharacterSelectSpawner::CreateCharacter(const std::vector<CharacterData>& r
     }
 }
 
+template <class TView, class TPool>
+TView* CharacterSelectSpawner::PopView(std::map<std::string, engine::Ref<TPool>>& pools, engine::GameObject* poolPrefab,
+                                       engine::Transform* group, const std::string& assetKey,
+                                       const engine::Json* asset, engine::Vector2 position, const std::string& what) {
+    TPool* pool = pools.count(assetKey) ? pools[assetKey].get() : nullptr;
+    if (!pool && asset) {
+        pool = MakePool<TPool>(poolPrefab, group, assetKey, asset);
+        if (pool) pools[assetKey] = pool;
+    }
+    if (!pool) {
+        engine::Debug::LogError("CharacterSelectSpawner: no " + what + " \"" + assetKey + "\" is loaded");
+        return nullptr;
+    }
+    auto* object = pool->Pop(position);
+    engine::GameObject* instance = object ? object->instance.get() : nullptr;
+    TView* view = instance ? instance->template GetComponent<TView>() : nullptr;
+    if (!view) engine::Debug::LogError("CharacterSelectSpawner: the " + what + " \"" + assetKey + "\" has no view");
+    return view;
+}
+
 void CharacterSelectSpawner::CharacterSpawn(const std::string& assetKey, const engine::Json* asset,
                                             engine::Vector2 position, const CharacterData& row,
                                             const SelectScenePositionData& pos) {
-    SelectCharacterController* lineUp = SelectCharacterController::Instance;
-    SelectCharacterConverter* view = nullptr;
-    CharacterSelectPool* pool = characterSelectPools.count(assetKey) ? characterSelectPools[assetKey].get() : nullptr;
-    if (!pool && asset) {
-        pool = MakePool<CharacterSelectPool>(characterSelectPoolPrefab.get(), characterGroup.get(), assetKey, asset);
-        if (pool) characterSelectPools[assetKey] = pool;
-    }
-    if (pool) {
-        CharacterSelectObject* object = pool->Pop(position);
-        engine::GameObject* instance = object ? object->instance.get() : nullptr;
-        view = instance ? instance->GetComponent<SelectCharacterConverter>() : nullptr;
-        if (instance) instance->name = assetKey + "_" + std::to_string(row.id);
-        if (view) view->Init(row, pos);
-        else engine::Debug::LogError("CharacterSelectSpawner: \"" + assetKey + "\" has no SelectCharacterConverter");
-    } else {
-        engine::Debug::LogError("CharacterSelectSpawner: no model \"" + assetKey + "\" is loaded for robot " +
-                                std::to_string(row.id));
+    auto* view = PopView<SelectCharacterConverter>(characterSelectPools, characterSelectPoolPrefab.get(),
+                                                   characterGroup.get(), assetKey, asset, position, "model");
+    if (view) {
+        view->gameObject()->name = assetKey + "_" + std::to_string(row.id);
+        view->Init(row, pos);
     }
     // One entry per row, even an empty one, so the lists keep pairing by position.
-    if (lineUp) lineUp->selectCharacterConverters.emplace_back(view);
+    if (SelectCharacterController* lineUp = SelectCharacterController::Instance)
+        lineUp->selectCharacterConverters.emplace_back(view);
 }
 
 void CharacterSelectSpawner::CreateMap(const std::vector<CharacterData>& rows,
@@ -126,23 +135,11 @@ void CharacterSelectSpawner::CreateMap(const std::vector<CharacterData>& rows,
 void CharacterSelectSpawner::MapSpawn(const std::string& assetKey, const engine::Json* asset,
                                       engine::Vector2 position, const ThemeData& theme,
                                       const SelectScenePositionData& pos) {
-    SelectCharacterController* lineUp = SelectCharacterController::Instance;
-    SelectMapConverter* view = nullptr;
-    MapPool* pool = mapPools.count(assetKey) ? mapPools[assetKey].get() : nullptr;
-    if (!pool && asset) {
-        pool = MakePool<MapPool>(mapPoolPrefab.get(), mapGroup.get(), assetKey, asset);
-        if (pool) mapPools[assetKey] = pool;
-    }
-    if (pool) {
-        MapObject* object = pool->Pop(position);
-        view = object ? object->selectMapConverter() : nullptr;
-        if (view) view->Init(theme, pos);
-        else engine::Debug::LogError("CharacterSelectSpawner: \"" + assetKey + "\" has no SelectMapConverter");
-    } else {
-        engine::Debug::LogError("CharacterSelectSpawner: no stage \"" + assetKey + "\" is loaded for theme " +
-                                std::to_string(theme.id));
-    }
-    if (lineUp) lineUp->selectMapConverters.emplace_back(view);
+    auto* view = PopView<SelectMapConverter>(mapPools, mapPoolPrefab.get(), mapGroup.get(), assetKey, asset, position,
+                                             "stage");
+    if (view) view->Init(theme, pos);
+    if (SelectCharacterController* lineUp = SelectCharacterController::Instance)
+        lineUp->selectMapConverters.emplace_back(view);
 }
 
 void CharacterSelectSpawner::CreateCell(const std::vector<CharacterData>& rows) {

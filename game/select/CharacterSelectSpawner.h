@@ -46,5 +46,11 @@ private:
     template <class TPool>
     TPool* MakePool(engine::GameObject* poolPrefab, engine::Transform* group, const std::string& assetKey,
                     const engine::Json* asset);
+    // The view on a clone popped from the asset's pool (made on first use); nullptr, with a line
+    // naming the asset, when the asset is not loaded or its clone has no view.
+    template <class TView, class TPool>
+    TView* PopView(std::map<std::string, engine::Ref<TPool>>& pools, engine::GameObject* poolPrefab,
+                   engine::Transform* group, const std::string& assetKey, const engine::Json* asset,
+                   engine::Vector2 position, const std::string& what);
     engine::Vector2 PointerWorldPosition() const;
 };

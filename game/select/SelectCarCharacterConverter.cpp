@@ -2,6 +2,7 @@
 #include "game/select/SelectCarCharacterConverter.h"
 
 #include "engine/core/GameObject.h"
+#include "game/world/SelectMapConverter.h"
 
 void SelectCarCharacterConverter::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
@@ -23,8 +24,6 @@ void SelectCarCharacterConverter::Init(CharacterData row, SelectScenePositionDat
     if (rb) rb->useGravity = false;
     if (characterCollider) characterCollider->SetEnabled(false);
     if (animator && runtimeAnimatorController) animator->runtimeAnimatorController = runtimeAnimatorController;
-    transform()->SetLocalScale(engine::Vector3(pos.size));
-    transform()->SetLocalPosition({pos.x, pos.y, pos.z});
-    transform()->SetLocalRotation(engine::Quat::Euler({pos.rotationX, pos.rotationY, pos.rotationZ}));
+    PlaceOnShowcase(transform(), pos);
     if (characterBehaviour) characterBehaviour->Init();
 }

@@ -2,6 +2,7 @@
 #include "game/select/SelectCharacterConverter.h"
 
 #include "engine/core/GameObject.h"
+#include "game/world/SelectMapConverter.h"
 #include "game/playmode/PlayerInputKey.h"
 #include "game/playmode/PlayerInputMovement.h"
 #include "game/playmode/PlayerInputs.h"
@@ -27,9 +28,7 @@ void SelectCharacterConverter::Init(CharacterData row, SelectScenePositionData p
     if (rb) rb->useGravity = false;
     if (characterCollider) characterCollider->SetEnabled(false);
     if (animator && runtimeAnimatorController) animator->runtimeAnimatorController = runtimeAnimatorController;
-    transform()->SetLocalScale(engine::Vector3(pos.size));
-    transform()->SetLocalPosition({pos.x, pos.y, pos.z});
-    transform()->SetLocalRotation(engine::Quat::Euler({pos.rotationX, pos.rotationY, pos.rotationZ}));
+    PlaceOnShowcase(transform(), pos);
     SetComponent();
     GetMats();
 }

@@ -10,11 +10,15 @@ void SelectMapConverter::Fields(engine::FieldVisitor& v) {
     MARVASK_FIELD(v, onGroundObjects);
 }
 
+void PlaceOnShowcase(engine::Transform* transform, const SelectScenePositionData& pos) {
+    transform->SetLocalScale(engine::Vector3(pos.size));
+    transform->SetLocalPosition({pos.x, pos.y, pos.z});
+    transform->SetLocalRotation(engine::Quat::Euler({pos.rotationX, pos.rotationY, pos.rotationZ}));
+}
+
 void SelectMapConverter::Init(ThemeData theme, SelectScenePositionData pos) {
     themeData = std::move(theme);
-    transform()->SetLocalScale(engine::Vector3(pos.size));
-    transform()->SetLocalPosition({pos.x, pos.y, pos.z});
-    transform()->SetLocalRotation(engine::Quat::Euler({pos.rotationX, pos.rotationY, pos.rotationZ}));
+    PlaceOnShowcase(transform(), pos);
     for (const auto& object : unadbleObjects)
         if (object) object->SetActive(false);
     ShadowOff();

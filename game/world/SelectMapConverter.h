@@ -11,6 +11,10 @@
 
 class MapObject;
 
+// The showcase placement of a position row: scale `size` on every axis, local position (x, y, z),
+// local rotation from the Euler angles in degrees.
+void PlaceOnShowcase(engine::Transform* transform, const SelectScenePositionData& pos);
+
 class SelectMapConverter : public Pellix::Util::GamePoolItem<MapObject> {
 public:
     engine::Ref<engine::MeshRenderer> baseMeshRenderer;

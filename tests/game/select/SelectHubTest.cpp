@@ -276,3 +276,39 @@ TEST_F(SelectHubTest, TheLoadingPanelShowsTheWholePercentOfTheRobotsLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// Content with a theme whose stage asset does not exist and a robot without placements.
+class BrokenShowcaseTest : public SelectHubTest {
+protected:
+    void ChangeContent() override {
+        std::filesystem::path themes = content / "tables" / "Data_Theme.json";
+        engine::Json table = engine::Json::parse(flowtest::ReadText(themes));
+        table[1]["selectPrefabName"] = "Select_Missing";
+        flowtest::WriteText(themes, table.dump());
+        std::filesystem::path positions = content / "robots" / "tables" / "Data_SelectScenePosition.json";
+        engine::Json rows = engine::Json::parse(flowtest::ReadText(positions)), kept = engine::Json::array();
+        for (const auto& row : rows)
+            if (row.value("characterId", 0) != 3) kept.push_back(row);
+        flowtest::WriteText(positions, kept.dump());
+    }
+};
+
+TEST_F(BrokenShowcaseTest, TheHubStillOpensAndNamesTheMissingStage) {
+    EnterHub();
+    EXPECT_GE(LogCount("no stage \"Select_Missing\" is loaded"), 1);
+    auto& lineUp = *SelectCharacterController::Instance;
+    ASSERT_EQ(lineUp.selectCharacerImageConverters.size(), 8u) << "every robot keeps its cell";
+    ASSERT_EQ(lineUp.selectMapConverters.size(), 8u) << "the lists still pair by position";
+    EXPECT_EQ(lineUp.selectMapConverters[1], nullptr);
+    EXPECT_EQ(lineUp.selectMapConverters[5], nullptr) << "both robots of the theme";
+    EXPECT_NE(lineUp.selectMapConverters[0], nullptr);
+    // Without placements the model stands at scale 0: there but invisible.
+    EXPECT_EQ(lineUp.selectCharacterConverters[2]->transform()->localScale(), engine::Vector3(0.0f));
+    // The robot with the missing stage can still be chosen.
+    SelectByTap(2);
+    EXPECT_TRUE(Cell(2)->isSelected);
+}
+
+}  // namespace
