@@ -14,6 +14,11 @@ using engine::Ref;
 
 class EveryRobot : public AssemblyRun, public ::testing::WithParamInterface<int> {
 protected:
+    // The opacity of a slot's first mesh.
+    static float Alpha(GameObject* slot) {
+        auto* mats = slot->GetComponentInChildren<CharacterMats>();
+        return mats && !mats->material.empty() ? mats->material[0]->color().a : -1.0f;
+    }
     // A press on a locked cell moves nothing; its button offers the ad; a watched ad unlocks it.
     void UnlockByAd(GameObject* cell, const CharacterPieceData& part, GameObject* slot) {
         GameObject* copy = nullptr;
@@ -76,7 +81,21 @@ TEST_P(EveryRobot, IsAssembledByPointerWithAWrongDropAndAnAdUnlock) {
                 EXPECT_EQ(Counter(), std::to_string(k) + "/" + std::to_string(n));
                 wrongDropped = true;
             }
-            DragCell(cell, DropPointOf(slot));
+            if (stage == 0 && k == 1) {
+                // Mid-drag: the placed part shows faint, the target slot pulses above the others.
+                ui->ForceUpdateCanvases();
+                Press(engine::Vector2(engine::RectTransform::Of(cell)->worldBounds().center));
+                MoveTo(DropPointOf(slot));
+                EXPECT_FALSE(cell->activeSelf()) << "the picture left the tray";
+                EXPECT_TRUE(copy->activeSelf());
+                EXPECT_NEAR(Alpha(slots[0].get()), 0.2f, 1e-4f);
+                EXPECT_GE(Alpha(slot), 0.5f - 1e-4f);
+                EXPECT_EQ(slot->transform()->GetChild(0)->gameObject()->layer, engine::LayerMask::NameToLayer("OverUI"));
+                Release();
+                EXPECT_EQ(slot->transform()->GetChild(0)->gameObject()->layer, engine::LayerMask::NameToLayer("Default"));
+            } else {
+                DragCell(cell, DropPointOf(slot));
+            }
             EXPECT_EQ(Counter(), std::to_string(k + 1) + "/" + std::to_string(n)) << "counted at the release";
             EXPECT_FALSE(cell->activeSelf()) << slot->name;
             ++placed;

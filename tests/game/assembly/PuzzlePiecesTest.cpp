@@ -4,7 +4,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/render/LineRenderer.h"
 #include "game/assembly/CharacterCheck.h"
+#include "game/assembly/CharacterLineDrawBehaviour.h"
 #include "game/assembly/CharacterPuzzleManager.h"
 #include "game/assembly/PartIMGConverter.h"
 #include "support/TestEngine.h"
@@ -110,6 +112,32 @@ TEST_F(FlyIn, FadeEndsOnlyWhenEveryFaderGroupIsAtZero) {
         b->alpha = c.b;
         EXPECT_EQ(manager->CheckFadeEnd(), c.ended) << c.a << ", " << c.b;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class LineDraw : public test::EngineTest {};
+
+TEST_F(LineDraw, RedrawsOnlyOnceTheTargetLeftWhereItWasWhenEnabled) {
+    auto* from = engine::GameObject::Create("Arm");
+    from->transform()->SetPosition({1, 2, 3});
+    auto* line = from->AddComponent<engine::LineRenderer>();
+    line->SetPositions({{9, 9, 9}, {9, 9, 9}});
+    auto* target = engine::GameObject::Create("Hand");
+    target->transform()->SetLocalPosition({4, 0, 0});
+    auto* drawer = from->AddComponent<CharacterLineDrawBehaviour>();
+    drawer->targetTransform = target->transform();
+    from->SetActive(false);
+    from->SetActive(true);  // enabled with the target in place
+    EXPECT_FLOAT_EQ(line->widthMultiplier, 0.02f);
+    Step(2);
+    EXPECT_EQ(line->positions[0], engine::Vector3(9, 9, 9)) << "the target has not moved: the line stays";
+    target->transform()->SetLocalPosition({4, 1, 0});
+    Step();
+    EXPECT_EQ(line->positions[0], engine::Vector3(1, 2, 3));
+    EXPECT_EQ(line->positions[1], engine::Vector3(4, 1, 0));
 }
 
 }  // namespace
