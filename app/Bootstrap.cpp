@@ -23,6 +23,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "game/automation/AutoPlayer.h"
 
 namespace app {
 
@@ -66,6 +67,7 @@ struct Bootstrap::Parts {
     std::unique_ptr<engine::ScenarioRunner> scenario;
     std::unique_ptr<engine::InputRecorder> recorder;
     std::unique_ptr<engine::InputReplay> replay;
+    engine::Ref<AutoPlayer> autoplayer;
     FrameTimer timer;
     int exitCode = 0;
 };
@@ -193,10 +195,28 @@ void Bootstrap::Replay(engine::InputRecording recording) {
     parts_->replay = std::make_unique<engine::InputReplay>(parts_->input, std::move(recording));
 }
 
+void Bootstrap::Autoplay(std::vector<int> robots) {
+    AutoPlayOptions autoplay;
+    autoplay.robots = std::move(robots);
+    parts_->autoplayer = AutoPlayer::Begin(parts_->input, std::move(autoplay));
+}
+
 int Bootstrap::Finish() {
     Parts& p = *parts_;
     int code = p.exitCode;
     if (p.scenario && p.scenario->failed()) code = p.scenario->exitCode();
+    if (options_.autoplay && code == 0) {
+        if (!p.autoplayer) {
+            code = AutoPlayer::kStuckExitCode;
+            std::printf("autoplay: stopped: the player is gone\n");
+        } else if (!p.autoplayer->finished()) {
+            // The run ended (window closed, --frames or --seconds) before the road was played.
+            code = AutoPlayer::kStuckExitCode;
+            std::printf("autoplay: stopped: the run ended before the road was played\n");
+        } else {
+            code = p.autoplayer->exitCode();
+        }
+    }
     if (!options_.screenshot.empty() && p.renderer && code != 2) {
         std::string error;
         if (!p.renderer->WriteScreenshot(options_.screenshot, &error)) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -26,6 +27,8 @@ public:
     bool RecordInput(const std::string& file, const engine::InputRecording& header, std::string& error);
     // Plays a recording back instead of live input (after Start).
     void Replay(engine::InputRecording recording);
+    // Lets the game play itself (after Start): the road of these robots, or of every robot.
+    void Autoplay(std::vector<int> robots);
     // After the loop: writes the requested screenshot and returns the program's exit code.
     int Finish();
 

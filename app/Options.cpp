@@ -39,6 +39,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--replay", o.replay, "Play back a file written by --record-input")
         ->check(CLI::ExistingFile)
         ->excludes(recordInput);
+    auto* autoplay = cli.add_flag("--autoplay", o.autoplay,
+                                  "Play the game by itself: intro, hub, unlock, assembly, clear, home");
+    cli.add_option("--robot", o.robots, "With --autoplay: the robot (character id) to play; repeatable")
+        ->needs(autoplay)
+        ->check(CLI::PositiveNumber);
+    autoplay->excludes("--script")->excludes("--replay");
     auto* exportOption = cli.add_option("--export-save", o.exportSave, "Write the player's progress to FILE and exit");
     cli.add_option("--import-save", o.importSave, "Replace the player's progress with FILE and exit")
         ->check(CLI::ExistingFile)

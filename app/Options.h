@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -25,10 +26,13 @@ struct Options {
     bool offline = false;
     std::string ads;  // "fill", "nofill" or "offline": how the simulated ad network answers
     bool bench = false;
-    std::string recordAudio;
+    std::string recordAudio;  // write everything the game plays to this WAV file
     // Input recordings: write every input event of the run, or play a recording back.
     std::string recordInput;
-    std::string replay;  // write everything the game plays to this WAV file
+    std::string replay;
+    // Automated play of the road of the given robots (every robot when none is given).
+    bool autoplay = false;
+    std::vector<int> robots;
     // Moving progress between computers: write or read the whole save as one cloud-record file.
     std::string exportSave;
     std::string importSave;

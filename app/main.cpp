@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
         }
         options.seed = replay->seed;
         options.fixedDt = replay->frameTime;
-    } else if (!options.recordInput.empty() && !options.fixedDt) {
+    } else if ((!options.recordInput.empty() || (options.autoplay && options.headless)) && !options.fixedDt) {
+        // Headless automated play runs as fast as the machine allows, one 1/60 s frame at a time.
         options.fixedDt = 1.0f / 60.0f;
     }
 
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (options.autoplay) bootstrap.Autoplay(options.robots);
     engine.Run(options.frames, options.seconds);
     int code = bootstrap.Finish();
     systems.Finish();

@@ -1,9 +1,13 @@
-# Records a scripted run, replays the recording in a fresh data folder, and fails unless the two
-# runs logged the same lines and left the same saved progress.
+# Records a run (a scenario SCRIPT, or the game's own RUN arguments such as --autoplay), replays the
+# recording in a fresh data folder, and fails unless the two runs logged the same lines and left the
+# same saved progress.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${GAME} --headless --script ${SCRIPT} --record-input ${WORK}/run.input --data-dir ${WORK}/a
-                RESULT_VARIABLE rc ERROR_FILE ${WORK}/a.log OUTPUT_QUIET)
+if(DEFINED SCRIPT)
+  set(RUN --script ${SCRIPT})
+endif()
+execute_process(COMMAND ${GAME} --headless ${RUN} --record-input ${WORK}/run.input --data-dir ${WORK}/a
+                RESULT_VARIABLE rc ERROR_FILE ${WORK}/a.log OUTPUT_FILE ${WORK}/a.out)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the recorded run exited with ${rc}")
 endif()
