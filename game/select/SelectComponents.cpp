@@ -11,7 +11,7 @@
 #include "game/select/CharacterSelectPool.h"
 #include "game/select/CharacterSelectScroll.h"
 #include "game/select/CharacterSelectSpawner.h"
-#include "game/select/ListPanelStubs.h"
+#include "game/select/OldListPanels.h"
 #include "game/select/Map.h"
 #include "game/select/MapSelectScroll.h"
 #include "game/select/SelectCarCharacterConverter.h"
