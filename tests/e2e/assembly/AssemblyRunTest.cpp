@@ -176,3 +176,29 @@ TEST_F(AssemblyRun, PressesDuringTheFadeInStartNoDrag) {
 
 }  // namespace
 }  // namespace assemblyrun
+
+namespace assemblyrun {
+namespace {
+
+TEST_F(AssemblyRun, ModeChangeButtonRestartsThePuzzleWithTheOtherModesModel) {
+    ASSERT_TRUE(ReachSelectScene());
+    ASSERT_TRUE(EnterAssembly(1));
+    engine::Ref<CharacterPuzzleManager> before(Puzzle());
+    ASSERT_TRUE(TapUi("MainCanvas/ModeChangeButton"));
+    ASSERT_TRUE(StepUntil([&] { return before == nullptr && Puzzle() != nullptr && Spawner() != nullptr; }, 400))
+        << ActiveScene() << ::testing::PrintToString(log);
+    ASSERT_TRUE(WaitForStage());
+    const CharacterData row = Puzzle()->GetCharacterData();
+    EXPECT_EQ(row.modeNum, 1);
+    EXPECT_EQ(row.devName, "Max");
+    EXPECT_EQ(Statics::CharacterId, row.id);
+    ASSERT_NE(Spawner()->CharacterCloneObject(), nullptr) << "the car's assembly model stands";
+    EXPECT_EQ(Spawner()->CharacterCloneObject()->name, row.prefabName + "(Clone)");
+    const auto& cells = Spawner()->CharacterPieceIMGChildObjects();
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells.size(), Spawner()->CharacterClonePartChildObjects().size());
+    EXPECT_EQ(Counter(), "0/" + std::to_string(cells.size()));
+}
+
+}  // namespace
+}  // namespace assemblyrun
