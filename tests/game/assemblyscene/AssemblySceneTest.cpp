@@ -104,7 +104,9 @@ TEST_F(AssemblySceneTest, TheSkipButtonShowsOnlyForARobotAssembledOrSkippedBefor
     auto* check = Object("MainCanvas")->GetComponent<CheckSkipEnableBehaviour>();
     ASSERT_NE(check, nullptr);
     engine::GameObject* skip = check->SkipButton.get();
-    ASSERT_EQ(skip, Object("MainCanvas/SkipButton"));
+    ASSERT_NE(skip, nullptr);
+    ASSERT_EQ(skip->transform()->parent(), Object("MainCanvas")->transform());
+    EXPECT_FALSE(skip->activeSelf()) << "the puzzle's start hid it: robot 2 was never assembled";
     struct Case {
         bool skipOwned;
         bool shown;
