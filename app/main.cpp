@@ -6,6 +6,7 @@
 #include "Version.h"
 
 #include "game/data/SaveTransfer.h"
+#include "game/flow/ContentSetup.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -61,12 +62,7 @@ int main(int argc, char** argv) {
     // The player's progress lives here; every write is durable once it returns.
     engine::PrefsStore prefs(dataDir / "prefs.sqlite");
     engine::PlayerPrefs::Use(&prefs);
-    // The game's terms, then those of content sets that bring their own (the robots' names).
-    engine::Localization::LoadFile((config.contentDir / "loc" / "Terms.json").string());
-    for (const auto& entry : std::filesystem::directory_iterator(config.contentDir, ec)) {
-        std::filesystem::path terms = entry.path() / "loc" / "Terms.json";
-        if (entry.is_directory() && std::filesystem::exists(terms)) engine::Localization::LoadFile(terms.string());
-    }
+    LoadContentTerms(config.contentDir);
 
     if (!options.exportSave.empty() || !options.importSave.empty()) {
         std::string error;

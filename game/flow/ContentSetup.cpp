@@ -1,11 +1,14 @@
 // Content wiring: catalog, table and prefab sources, JSON text checks and broken-content reports.
 #include "game/flow/ContentSetup.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Document.h"
+#include "engine/loc/Localization.h"
 #include "game/data/DataManager.h"
 #include "game/flow/AddressableManager.h"
 #include "game/flow/ScreenFaderManager.h"
@@ -108,6 +111,17 @@ bool InitDataTables() {
     Pellix::Manager::ScreenFaderManager::ShowContentError(
         "Broken content: " + (file.empty() ? "table " + table : file) + " could not be read");
     return false;
+}
+
+void LoadContentTerms(const std::filesystem::path& contentDir) {
+    engine::Localization::LoadFile((contentDir / "loc" / "Terms.json").string());
+    std::error_code ec;
+    std::vector<std::filesystem::path> sets;
+    for (const auto& entry : std::filesystem::directory_iterator(contentDir, ec))
+        if (entry.is_directory() && std::filesystem::exists(entry.path() / "loc" / "Terms.json"))
+            sets.push_back(entry.path() / "loc" / "Terms.json");
+    std::sort(sets.begin(), sets.end());  // the same order on every machine
+    for (const auto& terms : sets) engine::Localization::LoadFile(terms.string());
 }
 
 std::unique_ptr<engine::AssetSystem> OpenContent(engine::Engine& engine) {

@@ -3,6 +3,7 @@
 // reported once with the file's name (log, loading screen, non-zero exit code).
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,10 @@
 // run, with the table and prefab sources installed. A catalog that cannot be read is broken content:
 // reported, and the asset system starts with whatever entries could be read.
 std::unique_ptr<engine::AssetSystem> OpenContent(engine::Engine& engine);
+
+// The game's terms (content/loc/Terms.json), then those of every content set that brings its own
+// (content/<set>/loc/Terms.json, such as the robots' names). A file that cannot be read is logged.
+void LoadContentTerms(const std::filesystem::path& contentDir);
 
 // DataManager reads its tables through AddressableManager::GetAssetByKey<std::string>.
 void InstallAddressableTableSource();

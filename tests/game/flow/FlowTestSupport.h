@@ -89,7 +89,7 @@ protected:
         engine().AddSystem(audio.get());
         RegisterGameComponents();
         engine::Localization::Clear();
-        engine::Localization::LoadFile((content / "loc" / "Terms.json").string());
+        LoadContentTerms(content);
         engine::Localization::SetCurrentLanguage("English");
         engine::SceneManager::SetBuildScenes(
             {"IntroScene", "SelectScene", "CharacterAssemblyScene", "PlayModeScene"});
