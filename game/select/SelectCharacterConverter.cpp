@@ -2,33 +2,15 @@
 #include "game/select/SelectCharacterConverter.h"
 
 #include "engine/core/GameObject.h"
-#include "game/world/SelectMapConverter.h"
 #include "game/playmode/PlayerInputKey.h"
 #include "game/playmode/PlayerInputMovement.h"
 #include "game/playmode/PlayerInputs.h"
 #include "game/playmode/Robot.h"
 
-void SelectCharacterConverter::Fields(engine::FieldVisitor& v) {
-    Behaviour::Fields(v);
-    MARVASK_FIELD(v, characterBehaviour);
-    MARVASK_FIELD(v, runtimeAnimatorController);
-    MARVASK_FIELD(v, rb);
-    MARVASK_FIELD(v, characterCollider);
-    MARVASK_FIELD(v, animator);
-}
-
-void SelectCharacterConverter::Awake() {
-    rb = GetComponent<engine::Rigidbody>();
-    characterCollider = GetComponent<engine::Collider>();
-    animator = GetComponentInChildren<engine::Animator>(true);
-}
+void SelectCharacterConverter::Awake() { TakeLinks(GetComponentInChildren<engine::Animator>(true)); }
 
 void SelectCharacterConverter::Init(CharacterData row, SelectScenePositionData pos) {
-    characterData = std::move(row);
-    if (rb) rb->useGravity = false;
-    if (characterCollider) characterCollider->SetEnabled(false);
-    if (animator && runtimeAnimatorController) animator->runtimeAnimatorController = runtimeAnimatorController;
-    PlaceOnShowcase(transform(), pos);
+    Stand(std::move(row), pos);
     SetComponent();
     GetMats();
 }

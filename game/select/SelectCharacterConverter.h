@@ -3,26 +3,10 @@
 // shadows; locked robots keep their animator off and stand frozen.
 #pragma once
 
-#include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
-#include "engine/core/Behaviour.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
-#include "game/data/DataRecords.h"
-#include "game/playmode/CharacterBehaviour.h"
+#include "game/select/ShowcaseModelView.h"
 
-class SelectCharacterConverter : public engine::Behaviour {
+class SelectCharacterConverter : public ShowcaseModelView {
 public:
-    engine::Ref<CharacterBehaviour> characterBehaviour;
-    // The controller the hub plays (the robot's idle and walk).
-    engine::AnimatorControllerHandle runtimeAnimatorController;
-    engine::Ref<engine::Rigidbody> rb;
-    engine::Ref<engine::Collider> characterCollider;
-    engine::Ref<engine::Animator> animator;
-
-    const CharacterData& GetCharacterData() const { return characterData; }
-
-    void Fields(engine::FieldVisitor& v) override;
     // Takes its own body and collider and the first animator on itself or below.
     void Awake() override;
 
@@ -34,7 +18,4 @@ public:
     void SetComponent();
     void GetMats();
     void SetLayer();
-
-private:
-    CharacterData characterData;
 };
