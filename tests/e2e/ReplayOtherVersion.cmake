@@ -1,0 +1,33 @@
+# A recording made by another game version with other content: the replay says both and still
+# plays to the end (exit 0), leaving the same progress as the recorded run.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${GAME} --headless --script ${SCRIPT} --record-input ${WORK}/run.input --data-dir ${WORK}/a
+                WORKING_DIRECTORY ${WORK}
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the recorded run exited with ${rc}")
+endif()
+file(READ ${WORK}/run.input recording)
+string(REGEX REPLACE "\nversion [^\n]*\n" "\nversion 0.0.1-old\n" recording "${recording}")
+string(REGEX REPLACE "\ncontent [^\n]*\n" "\ncontent 0123456789abcdef\n" recording "${recording}")
+file(WRITE ${WORK}/old.input "${recording}")
+execute_process(COMMAND ${GAME} --headless --replay ${WORK}/old.input --data-dir ${WORK}/b WORKING_DIRECTORY ${WORK}
+                RESULT_VARIABLE rc ERROR_VARIABLE log OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the replay of an old recording exited with ${rc}:\n${log}")
+endif()
+foreach(line "replay: recorded with version 0.0.1-old, playing on " "replay: recorded with other content (0123456789abcdef, now ")
+  string(FIND "${log}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the replay did not say \"${line}\":\n${log}")
+  endif()
+endforeach()
+foreach(side a b)
+  execute_process(COMMAND ${GAME} --headless --data-dir ${WORK}/${side} --export-save ${WORK}/${side}.save)
+endforeach()
+file(READ ${WORK}/a.save saveA)
+file(READ ${WORK}/b.save saveB)
+if(NOT saveA STREQUAL saveB)
+  message(FATAL_ERROR "the replay of an old recording left other progress:\n${saveA}\n${saveB}")
+endif()
