@@ -2,8 +2,7 @@
 #include "game/select/CameraSetting.h"
 
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "game/foundation/SystemUtil.h"
+#include "game/select/OrbitDrag.h"
 #include "game/select/TouchZoom.h"
 
 bool CameraCurve::AddKey(float time, float value) {
@@ -73,28 +72,10 @@ void CameraSetting::Update() {
         transform()->Rotate({0.0f, rotateTime * dt, 0.0f}, engine::Space::World);
     if (bZoom) return;
 
-    const engine::Vector2 pointer = engine::Input::pointerPosition();
-    if (engine::Input::GetMouseButtonDown(0)) {
-        ++count;
-        canDrag = !Pellix::Util::SystemUtil::IsPointerOverInterface();
-        if (canDrag) {
-            lastMosuePosX = pointer.x;
-            lastMosuePosY = pointer.y;
-        }
-    }
-    const bool pinching = touchZoom && touchZoom->bTouchMove;
-    if (pinching) {
-        canDrag = false;
-        helpRotateTime = 0.0f;
-        return;
-    }
-    if (engine::Input::GetMouseButton(0) && canDrag && engine::Input::touchCount() <= 1) {
-        const float dx = pointer.x - lastMosuePosX;
-        const float dy = pointer.y - lastMosuePosY;
-        lastMosuePosX = pointer.x;
-        lastMosuePosY = pointer.y;
-        camAngX = engine::Mathf::Clamp(camAngX - dt * dy * 3.0f, -20.0f, 30.0f);
-        camAngY += dt * dx * 3.0f;
+    OrbitDrag drag{count, lastMosuePosX, lastMosuePosY, canDrag, helpRotateTime};
+    if (std::optional<engine::Vector2> moved = drag.Step(touchZoom.get())) {
+        camAngX = engine::Mathf::Clamp(camAngX - dt * moved->y * 3.0f, -20.0f, 30.0f);
+        camAngY += dt * moved->x * 3.0f;
         if (mainCamera) {
             engine::Transform* self = transform();
             engine::Transform* cam = mainCamera->transform();
@@ -102,10 +83,6 @@ void CameraSetting::Update() {
                              self->rotation() * (engine::Quat::Euler(camAngX, camAngY, 0.0f) * mainPosition));
             cam->LookAt(self->localPosition() + engine::Vector3(0.0f, 6.5f, -0.45f));
         }
-    }
-    if (engine::Input::GetMouseButtonUp(0)) {
-        canDrag = false;
-        helpRotateTime = 0.0f;
     }
 }
 

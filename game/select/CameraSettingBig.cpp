@@ -2,9 +2,8 @@
 #include "game/select/CameraSettingBig.h"
 
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
-#include "game/foundation/SystemUtil.h"
+#include "game/select/OrbitDrag.h"
 #include "game/select/TouchZoom.h"
 
 void CameraSettingBig::Fields(engine::FieldVisitor& v) {
@@ -78,27 +77,10 @@ void CameraSettingBig::Update() {
         cameraRotHelper->Rotate({0.0f, rotateTime * dt, 0.0f}, engine::Space::World);
     if (bZoom) return;
 
-    const engine::Vector2 pointer = engine::Input::pointerPosition();
-    if (engine::Input::GetMouseButtonDown(0)) {
-        ++count;
-        canDrag = !Pellix::Util::SystemUtil::IsPointerOverInterface();
-        if (canDrag) {
-            lastMosuePosX = pointer.x;
-            lastMosuePosY = pointer.y;
-        }
-    }
-    if (touchZoom && touchZoom->bTouchMove) {
-        canDrag = false;
-        helpRotateTime = 0.0f;
-        return;
-    }
-    if (engine::Input::GetMouseButton(0) && canDrag && engine::Input::touchCount() <= 1) {
-        const float dx = pointer.x - lastMosuePosX;
-        const float dy = pointer.y - lastMosuePosY;
-        lastMosuePosX = pointer.x;
-        lastMosuePosY = pointer.y;
-        camAngX = engine::Mathf::Clamp(camAngX + dt * dy * 10.0f, -20.0f, 45.0f);
-        camAngY += dt * dx * 10.0f;
+    OrbitDrag drag{count, lastMosuePosX, lastMosuePosY, canDrag, helpRotateTime};
+    if (std::optional<engine::Vector2> moved = drag.Step(touchZoom.get())) {
+        camAngX = engine::Mathf::Clamp(camAngX + dt * moved->y * 10.0f, -20.0f, 45.0f);
+        camAngY += dt * moved->x * 10.0f;
         if (mainCamera && cameraRotHelper) {
             engine::Transform* centre = cameraRotHelper.get();
             engine::Transform* cam = mainCamera->transform();
@@ -107,10 +89,6 @@ void CameraSettingBig::Update() {
                                  (engine::Quat::Euler(camAngX, camAngY, 0.0f) * mainPosition));
             cam->LookAt(centre->position() + engine::Vector3(0.0f, 0.5f, 0.0f));
         }
-    }
-    if (engine::Input::GetMouseButtonUp(0)) {
-        canDrag = false;
-        helpRotateTime = 0.0f;
     }
 }
 
