@@ -2,6 +2,7 @@
 #include "game/assembly/CharacterMats.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -81,52 +82,38 @@ void CharacterMats::SetChangeColor() {
     }
 }
 
+namespace {
+// What each blend mode sets on a material: mode number, render type, blend factors, depth write,
+// the one keyword it turns on (none for opaque) and its render queue.
+struct RenderModeState {
+    float mode;
+    const char* renderType;
+    int srcBlend, dstBlend, zWrite;
+    const char* keyword;
+    int queue;
+};
+constexpr RenderModeState kRenderModes[] = {
+    {0, "Opaque", 1, 0, 1, nullptr, 2505},
+    {1, "Opaque", 1, 0, 1, "_ALPHATEST_ON", 2750},
+    {2, "Transparent", 5, 10, 0, "_ALPHABLEND_ON", 3000},
+    {3, "Transparent", 1, 10, 1, "_ALPHAPREMULTIPLY_ON", 3000},
+};
+constexpr const char* kBlendKeywords[] = {"_ALPHATEST_ON", "_ALPHABLEND_ON", "_ALPHAPREMULTIPLY_ON"};
+}  // namespace
+
 void CharacterMats::changeRenderMode(engine::Material& m, BlendMode blendMode) {
-    switch (blendMode) {
-        case BlendMode::Opaque:
-            m.SetFloat("_Mode", 0);
-            m.SetOverrideTag("RenderType", "Opaque");
-            m.SetInt("_SrcBlend", 1);
-            m.SetInt("_DstBlend", 0);
-            m.SetInt("_ZWrite", 1);
-            m.DisableKeyword("_ALPHATEST_ON");
-            m.DisableKeyword("_ALPHABLEND_ON");
-            m.DisableKeyword("_ALPHAPREMULTIPLY_ON");
-            m.SetRenderQueue(2505);
-            break;
-        case BlendMode::Cutout:
-            m.SetFloat("_Mode", 1);
-            m.SetOverrideTag("RenderType", "Opaque");
-            m.SetInt("_SrcBlend", 1);
-            m.SetInt("_DstBlend", 0);
-            m.SetInt("_ZWrite", 1);
-            m.EnableKeyword("_ALPHATEST_ON");
-            m.DisableKeyword("_ALPHABLEND_ON");
-            m.DisableKeyword("_ALPHAPREMULTIPLY_ON");
-            m.SetRenderQueue(2750);
-            break;
-        case BlendMode::Fade:
-            m.SetFloat("_Mode", 2);
-            m.SetOverrideTag("RenderType", "Transparent");
-            m.SetInt("_SrcBlend", 5);
-            m.SetInt("_DstBlend", 10);
-            m.SetInt("_ZWrite", 0);
-            m.DisableKeyword("_ALPHATEST_ON");
-            m.EnableKeyword("_ALPHABLEND_ON");
-            m.DisableKeyword("_ALPHAPREMULTIPLY_ON");
-            m.SetRenderQueue(3000);
-            break;
-        case BlendMode::Transparent:
-            m.SetFloat("_Mode", 3);
-            m.SetOverrideTag("RenderType", "Transparent");
-            m.SetInt("_SrcBlend", 1);
-            m.SetInt("_DstBlend", 10);
-            m.SetInt("_ZWrite", 1);
-            m.SetInt("_Cull", 0);
-            m.DisableKeyword("_ALPHATEST_ON");
-            m.DisableKeyword("_ALPHABLEND_ON");
-            m.EnableKeyword("_ALPHAPREMULTIPLY_ON");
-            m.SetRenderQueue(3000);
-            break;
+    const RenderModeState& state = kRenderModes[static_cast<int>(blendMode)];
+    m.SetFloat("_Mode", state.mode);
+    m.SetOverrideTag("RenderType", state.renderType);
+    m.SetInt("_SrcBlend", state.srcBlend);
+    m.SetInt("_DstBlend", state.dstBlend);
+    m.SetInt("_ZWrite", state.zWrite);
+    if (blendMode == BlendMode::Transparent) m.SetInt("_Cull", 0);  // both faces of see-through parts
+    for (const char* keyword : kBlendKeywords) {
+        if (state.keyword && std::string_view(keyword) == state.keyword)
+            m.EnableKeyword(keyword);
+        else
+            m.DisableKeyword(keyword);
     }
+    m.SetRenderQueue(state.queue);
 }
