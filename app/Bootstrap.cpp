@@ -206,10 +206,7 @@ int Bootstrap::Finish() {
     int code = p.exitCode;
     if (p.scenario && p.scenario->failed()) code = p.scenario->exitCode();
     if (options_.autoplay && code == 0) {
-        if (!p.autoplayer) {
-            code = AutoPlayer::kStuckExitCode;
-            std::printf("autoplay: stopped: the player is gone\n");
-        } else if (!p.autoplayer->finished()) {
+        if (!p.autoplayer || !p.autoplayer->finished()) {
             // The run ended (window closed, --frames or --seconds) before the road was played.
             code = AutoPlayer::kStuckExitCode;
             std::printf("autoplay: stopped: the run ended before the road was played\n");

@@ -124,16 +124,9 @@ engine::Coroutine AutoPlayer::IAssembly(int characterId) {
             std::string ownedWhat = part + " to be unlocked";
             co_await IWaitFor(ownedWhat, owned);
             Milestone("assembly: " + part + " unlocked through the ad");
-            std::function<bool()> noticeOpen = [] { return OpenPopupWith<UIPopupUnlockAssemblyPart>() != nullptr; };
+            std::function<UIPopupBehaviour*()> notice = [] { return OpenPopupWith<UIPopupUnlockAssemblyPart>(); };
             std::string noticeWhat = "the unlock notice of " + part;
-            co_await IWaitFor(noticeWhat, noticeOpen);
-            co_await engine::WaitForSeconds(0.5f);
-            engine::Ref<engine::GameObject> ok =
-                autoplay::ConfirmButtonUnder(OpenPopupWith<UIPopupUnlockAssemblyPart>()->gameObject());
-            co_await ITapObject(ok);
-            std::function<bool()> noticeClosed = [] { return OpenPopupWith<UIPopupUnlockAssemblyPart>() == nullptr; };
-            std::string closedWhat = "the unlock notice of " + part + " to close";
-            co_await IWaitFor(closedWhat, noticeClosed);
+            co_await ICloseNotice(noticeWhat, notice, 0.5f);
             continue;
         }
 

@@ -81,16 +81,9 @@ engine::Coroutine AutoPlayer::IHub(int characterId) {
             std::string ownedWhat = name + " to be unlocked";
             co_await IWaitFor(ownedWhat, owned);
             Milestone("hub: " + name + " unlocked through the ad");
-            std::function<bool()> noticeOpen = [] { return OpenPopupWith<UIPopupUnlockCharacter>() != nullptr; };
+            std::function<UIPopupBehaviour*()> notice = [] { return OpenPopupWith<UIPopupUnlockCharacter>(); };
             std::string noticeWhat = "the unlock notice of " + name;
-            co_await IWaitFor(noticeWhat, noticeOpen);
-            co_await engine::WaitForSeconds(1.0f);  // a moment to enjoy the fanfare
-            engine::Ref<engine::GameObject> ok =
-                autoplay::ConfirmButtonUnder(OpenPopupWith<UIPopupUnlockCharacter>()->gameObject());
-            co_await ITapObject(ok);
-            std::function<bool()> noticeClosed = [] { return OpenPopupWith<UIPopupUnlockCharacter>() == nullptr; };
-            std::string closedWhat = "the unlock notice of " + name + " to close";
-            co_await IWaitFor(closedWhat, noticeClosed);
+            co_await ICloseNotice(noticeWhat, notice, 1.0f);  // a moment for the fanfare
             continue;
         }
         // The selected, owned robot starts at a tap; the first tap after a stage is swallowed.

@@ -94,6 +94,18 @@ engine::Coroutine AutoPlayer::IAcceptAdOffer(std::string what) {
     co_await ITap(close);
 }
 
+engine::Coroutine AutoPlayer::ICloseNotice(std::string what, std::function<UIPopupBehaviour*()> open,
+                                          float linger) {
+    std::function<bool()> shown = [open] { return open() != nullptr; };
+    co_await IWaitFor(what, shown);
+    co_await engine::WaitForSeconds(linger);
+    engine::Ref<engine::GameObject> ok = autoplay::ConfirmButtonUnder(open()->gameObject());
+    co_await ITapObject(ok);
+    std::function<bool()> closed = [open] { return open() == nullptr; };
+    std::string closedWhat = what + " to close";
+    co_await IWaitFor(closedWhat, closed);
+}
+
 engine::Coroutine AutoPlayer::IPlayScene(int characterId) {
     const std::string name = autoplay::RobotName(characterId);
     std::string play = "PlayModeScene";

@@ -97,11 +97,16 @@ engine::Coroutine AutoPlayer::ITapObject(engine::Ref<engine::GameObject> object)
     co_await IWaitNoAd();
     // Popups grow in and lists glide: tap once the object has stood still on screen for a few frames.
     std::optional<engine::Vector2> point;
+    engine::Vector3 size{0.0f};
     int still = 0;
     for (int frame = 0; frame < 180 && still < 3; ++frame) {
         std::optional<engine::Vector2> now = ScreenPointOf(object.get());
-        still = now && point && glm::distance(*now, *point) < 0.25f && StillSize(object.get()) ? still + 1 : 0;
+        engine::RectTransform* rect = object ? engine::RectTransform::Of(object.get()) : nullptr;
+        engine::Vector3 nowSize = rect ? rect->worldBounds().extents : engine::Vector3(0.0f);
+        bool same = now && point && glm::distance(*now, *point) < 0.25f && glm::distance(nowSize, size) < 0.25f;
+        still = same ? still + 1 : 0;
         point = now;
+        size = nowSize;
         co_await engine::NextFrame{};
     }
     point = ScreenPointOf(object.get());
@@ -110,15 +115,6 @@ engine::Coroutine AutoPlayer::ITapObject(engine::Ref<engine::GameObject> object)
         co_return;
     }
     co_await ITap(*point);
-}
-
-bool AutoPlayer::StillSize(engine::GameObject* object) {
-    engine::RectTransform* rect = object ? engine::RectTransform::Of(object) : nullptr;
-    if (!rect) return true;
-    engine::Vector3 size = rect->worldBounds().extents;
-    bool still = glm::distance(size, lastTapSize_) < 0.25f;
-    lastTapSize_ = size;
-    return still;
 }
 
 engine::Coroutine AutoPlayer::IWaitFor(std::string what, std::function<bool()> ready) {

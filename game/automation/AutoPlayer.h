@@ -19,6 +19,8 @@
 #include "engine/math/Math.h"
 #include "engine/services/AdScreen.h"
 
+class UIPopupBehaviour;
+
 namespace engine {
 class GameObject;
 class InputSystem;
@@ -62,8 +64,6 @@ private:
                             engine::Ref<engine::GameObject> lifted = nullptr);
     // Taps an object (a UI element at its rectangle's centre, a world object where it is drawn).
     engine::Coroutine ITapObject(engine::Ref<engine::GameObject> object);
-    // The object's on-screen size is the same as at the last call (true for world objects).
-    bool StillSize(engine::GameObject* object);
     // Waits until `ready` holds; `what` names the wait for a stop message.
     engine::Coroutine IWaitFor(std::string what, std::function<bool()> ready);
     engine::Coroutine IWaitScene(std::string name);
@@ -82,13 +82,15 @@ private:
     engine::Coroutine IPlayScene(int characterId);
     // Answers the ad offer with "watch", waits for the rewarded ad and closes its screen.
     engine::Coroutine IAcceptAdOffer(std::string what);
+    // Waits for the notice `open` finds, lets it show for `linger` seconds, confirms it and waits
+    // until it has closed.
+    engine::Coroutine ICloseNotice(std::string what, std::function<UIPopupBehaviour*()> open, float linger);
 
     std::unique_ptr<engine::ScriptedInput> pointer_;
     AutoPlayOptions options_;
     std::vector<std::string> milestones_;
     std::string waitingFor_ = "the intro scene";
     double lastProgress_ = 0;
-    engine::Vector3 lastTapSize_{0};
     bool dragLifted_ = false;
     bool finished_ = false;
     int exitCode_ = 0;
