@@ -113,18 +113,10 @@ struct BenchRun {
         config.fixedFrameTime = 1.0f / 60;
         engine = std::make_unique<Engine>(config);
         if (gl) {
-            WindowConfig wc;
-            wc.width = kWidth;
-            wc.height = kHeight;
-            wc.headless = true;
-            window = Window::Open(wc, &error);
-            if (!window) return;
-            GLBackendOptions options;
-            options.samples = samples;
-            options.presentToWindow = false;
-            auto backend = GLBackend::Create(options, &error);
-            if (!backend) return;
-            renderer = std::make_unique<RenderSystem>(std::move(backend));
+            OffscreenGL offscreen = OpenOffscreenGL(kWidth, kHeight, samples, &error);
+            if (!offscreen.backend) return;
+            window = std::move(offscreen.window);
+            renderer = std::make_unique<RenderSystem>(std::move(offscreen.backend));
         } else {
             renderer = std::make_unique<RenderSystem>(std::make_unique<NullBackend>());
         }

@@ -37,18 +37,10 @@ bool Studio::Open(int maxSize, std::string& error) {
         error = "no engine";
         return false;
     }
-    engine::WindowConfig config;
-    config.width = maxSize;
-    config.height = maxSize;
-    config.headless = true;
-    window_ = engine::Window::Open(config, &error);
-    if (!window_) return false;
-    engine::GLBackendOptions options;
-    options.samples = 1;
-    options.presentToWindow = false;
-    auto gl = engine::GLBackend::Create(options, &error);
-    if (!gl) return false;
-    renderer_ = std::make_unique<engine::RenderSystem>(std::move(gl));
+    engine::OffscreenGL gl = engine::OpenOffscreenGL(maxSize, maxSize, 1, &error);
+    if (!gl.backend) return false;
+    window_ = std::move(gl.window);
+    renderer_ = std::make_unique<engine::RenderSystem>(std::move(gl.backend));
     engine_->AddSystem(renderer_.get());
     engine::RenderSettings::ambientMode = engine::AmbientMode::Trilight;
     engine::RenderSettings::ambientSkyColor = Color(0.62f, 0.64f, 0.72f, 1);

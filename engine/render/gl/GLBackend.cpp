@@ -880,4 +880,20 @@ std::optional<Image> GLBackend::ReadTexture(const RenderTexture& texture) {
     return image;
 }
 
+OffscreenGL OpenOffscreenGL(int width, int height, int samples, std::string* error) {
+    OffscreenGL gl;
+    WindowConfig config;
+    config.width = width;
+    config.height = height;
+    config.headless = true;
+    gl.window = Window::Open(config, error);
+    if (!gl.window) return gl;
+    GLBackendOptions options;
+    options.samples = samples;
+    options.presentToWindow = false;
+    gl.backend = GLBackend::Create(options, error);
+    if (!gl.backend) gl.window.reset();
+    return gl;
+}
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/Window.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -40,5 +41,14 @@ private:
     GLBackend();
     std::unique_ptr<State> state_;
 };
+
+// A hidden window with its OpenGL context and a backend that draws into it without presenting: what
+// screenshot tests, benchmarks and content tools draw with. Both empty, and `error` set, when no
+// OpenGL 3.3 context can be made.
+struct OffscreenGL {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GLBackend> backend;
+};
+OffscreenGL OpenOffscreenGL(int width, int height, int samples, std::string* error);
 
 }  // namespace engine

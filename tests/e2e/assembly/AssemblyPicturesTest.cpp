@@ -16,23 +16,14 @@ class AssemblyPictures : public AssemblyRun {
 protected:
     void SetUp() override {
         AssemblyRun::SetUp();
-        engine::WindowConfig config;
-        config.width = 1280;
-        config.height = 720;
-        config.headless = true;
         std::string error;
-        window = engine::Window::Open(config, &error);
-        std::unique_ptr<engine::GLBackend> gl;
-        if (window) {
-            engine::GLBackendOptions options;
-            options.presentToWindow = false;
-            gl = engine::GLBackend::Create(options, &error);
-        }
-        if (!gl) {
+        engine::OffscreenGL gl = engine::OpenOffscreenGL(1280, 720, engine::GLBackendOptions{}.samples, &error);
+        if (!gl.backend) {
             skipReason = "no offscreen OpenGL 3.3 context: " + error;
             return;
         }
-        renderer = std::make_unique<engine::RenderSystem>(std::move(gl));
+        window = std::move(gl.window);
+        renderer = std::make_unique<engine::RenderSystem>(std::move(gl.backend));
         engine().AddSystem(renderer.get());
         uiRenderer = std::make_unique<engine::UiRenderer>(*ui, *renderer);
     }

@@ -31,17 +31,9 @@ protected:
         frameTime = 1.0f / 30.0f;
         EngineTest::SetUp();
         std::string error;
-        WindowConfig config;
-        config.width = 640;
-        config.height = 360;
-        config.headless = true;
-        window = Window::Open(config, &error);
-        if (window) {
-            GLBackendOptions options;
-            options.presentToWindow = false;
-            auto backend = GLBackend::Create(options, &error);
-            if (backend) renderer = std::make_unique<RenderSystem>(std::move(backend));
-        }
+        OffscreenGL gl = OpenOffscreenGL(640, 360, GLBackendOptions{}.samples, &error);
+        window = std::move(gl.window);
+        if (gl.backend) renderer = std::make_unique<RenderSystem>(std::move(gl.backend));
         if (!renderer) GTEST_SKIP() << "no OpenGL: " << error;
         engine().AddSystem(renderer.get());
         folder = std::filesystem::path(MARVASK_BINARY_DIR) / "pictures" / "anim";

@@ -45,24 +45,14 @@ protected:
         if (backend == Backend::Null) {
             renderer = std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullBackend>());
         } else {
-            engine::WindowConfig config;
-            config.width = width;
-            config.height = height;
-            config.headless = true;
             std::string error;
-            window = engine::Window::Open(config, &error);
-            std::unique_ptr<engine::GLBackend> gl;
-            if (window) {
-                engine::GLBackendOptions options;
-                options.samples = samples;
-                options.presentToWindow = false;
-                gl = engine::GLBackend::Create(options, &error);
-            }
-            if (!gl) {
+            engine::OffscreenGL gl = engine::OpenOffscreenGL(width, height, samples, &error);
+            if (!gl.backend) {
                 skipReason = "no offscreen OpenGL 3.3 context: " + error;
                 return false;
             }
-            renderer = std::make_unique<engine::RenderSystem>(std::move(gl));
+            window = std::move(gl.window);
+            renderer = std::make_unique<engine::RenderSystem>(std::move(gl.backend));
         }
         engine().AddSystem(renderer.get());
         return true;

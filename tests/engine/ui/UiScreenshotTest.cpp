@@ -62,24 +62,14 @@ protected:
 
     bool OpenRenderer(int width, int height) {
         SetScreen(width, height);
-        WindowConfig config;
-        config.width = width;
-        config.height = height;
-        config.headless = true;
         std::string error;
-        window = Window::Open(config, &error);
-        std::unique_ptr<GLBackend> gl;
-        if (window) {
-            GLBackendOptions options;
-            options.samples = 1;
-            options.presentToWindow = false;
-            gl = GLBackend::Create(options, &error);
-        }
-        if (!gl) {
+        OffscreenGL gl = OpenOffscreenGL(width, height, 1, &error);
+        if (!gl.backend) {
             skipReason = "no offscreen OpenGL context: " + error;
             return false;
         }
-        renderer = std::make_unique<RenderSystem>(std::move(gl));
+        window = std::move(gl.window);
+        renderer = std::make_unique<RenderSystem>(std::move(gl.backend));
         engine().AddSystem(renderer.get());
         uiRenderer = std::make_unique<UiRenderer>(*ui, *renderer);
         return true;
