@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
 #include "engine/input/ScriptedInput.h"
+#include "support/TempDir.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -27,11 +28,11 @@ public:
 
 class InputRecordingTest : public test::EngineTest {
 protected:
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "marvask-recording-test.input";
+    test::TempDir dir{"recording"};
+    std::filesystem::path file = dir / "run.input";
     void TearDown() override {
         engine().pollInput = nullptr;
         EngineTest::TearDown();
-        std::filesystem::remove(file);
     }
 };
 
