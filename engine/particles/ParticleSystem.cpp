@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Document.h"
+#include "engine/core/Json.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -18,13 +19,15 @@ namespace engine {
 // Settings
 // ---------------------------------------------------------------------------------------------
 void FieldTraits<MinMaxFloat>::Read(MinMaxFloat& v, const Json& j, ReadContext& c) {
-    if (j.is_number()) {
-        v = MinMaxFloat(j.get<float>());
-    } else if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-        v = MinMaxFloat(j[0].get<float>(), j[1].get<float>());
-    } else if (j.is_object() && j.contains("min") && j.contains("max") && j["min"].is_number() &&
-               j["max"].is_number()) {
-        v = MinMaxFloat(j["min"].get<float>(), j["max"].get<float>());
+    auto both = [&](const Json* low, const Json* high) {
+        std::optional<float> a = low ? JsonNumber<float>(*low) : std::nullopt;
+        std::optional<float> b = high ? JsonNumber<float>(*high) : std::nullopt;
+        if (a && b) v = MinMaxFloat(*a, *b);
+        return a && b;
+    };
+    if (both(&j, &j)) {
+    } else if (j.is_array() && j.size() == 2 && both(&j[0], &j[1])) {
+    } else if (both(JsonMember(j, "min"), JsonMember(j, "max"))) {
     } else {
         detail::ReadError(c, "a number, [min, max] or {\"min\": a, \"max\": b}", j);
     }
