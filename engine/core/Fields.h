@@ -31,6 +31,9 @@ struct ReadContext {
     // Problems found while reading (unknown component type, wrong value shape ...).
     std::vector<std::string> errors;
     std::string documentName;
+    // "document: object: component: " of the value being read, for the messages of deferred checks
+    // (which run once the whole document is read, when errors are no longer placed by the reader).
+    std::string place;
     void Error(std::string message) { errors.push_back(std::move(message)); }
 };
 
@@ -318,10 +321,10 @@ struct FieldTraits<Ref<T>> {
             return detail::ReadError(c, "a reference {\"ref\": path}", j);
         }
         Ref<T>* slot = &v;
-        c.pending.push_back([slot, path, component, &c]() {
+        c.pending.push_back([slot, path, component, place = c.place, &c]() {
             Object* target = c.resolve ? c.resolve(path, component) : nullptr;
             T* typed = ResolveAs(target);
-            if (!typed) c.Error("reference \"" + path + "\" names no object of the expected type");
+            if (!typed) c.Error(place + "reference \"" + path + "\" names no object of the expected type");
             *slot = typed;
         });
     }
