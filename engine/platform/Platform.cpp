@@ -15,6 +15,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 
@@ -145,29 +146,10 @@ bool Platform::WriteAllText(const std::string& path, const std::string& text) {
     std::filesystem::path target = Resolve(path);
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            Debug::Log("WriteAllText: cannot write " + temporary.string());
-            return false;
-        }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            Debug::Log("WriteAllText: write failed for " + temporary.string());
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        Debug::Log("WriteAllText: cannot replace " + target.string() + ": " + ec.message());
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    std::string error;
+    if (AtomicFile::Write(target, text, &error)) return true;
+    Debug::Log("WriteAllText: " + error);
+    return false;
 }
 
 bool Platform::FileExists(const std::string& path) {

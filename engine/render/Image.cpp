@@ -17,6 +17,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/AtomicFile.h"
+
 namespace engine {
 
 namespace {
@@ -103,24 +105,8 @@ bool Image::WritePNG(const std::string& path, std::string* error) const {
     std::error_code ec;
     std::filesystem::path target(path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(encoded.data()),
-                  static_cast<std::streamsize>(encoded.size()));
-        if (!out) {
-            if (error) *error = "cannot write " + temporary.string();
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        if (error) *error = "cannot write " + path + ": " + ec.message();
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return AtomicFile::Write(target, std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size()),
+                             error);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "game/data/internal/JsonRecords.h"
@@ -20,20 +21,6 @@ std::optional<std::string> ReadFile(const std::string& path) {
     contents << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return contents.str();
-}
-
-// Replaces the file through a temporary beside it, so an interrupted write keeps the old contents.
-bool WriteFile(const std::string& path, const std::string& contents) {
-    std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << contents;
-        out.flush();
-        if (!out) return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    return !error;
 }
 
 template <class R>
@@ -121,8 +108,9 @@ bool SLManager::Save() const {
         {&characterPiecePath, DataJson::ListToText(characterPieceData)},
     };
     for (const auto& [path, contents] : files) {
-        if (!WriteFile(*path, contents)) {
-            engine::Debug::LogError("SLManager: cannot write \"" + *path + "\"");
+        std::string error;
+        if (!engine::AtomicFile::Write(*path, contents, &error)) {
+            engine::Debug::LogError("SLManager: " + error);
             return false;
         }
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "game/data/UserManager.h"
@@ -32,25 +33,7 @@ bool ExportSave(const std::filesystem::path& file, std::string& error) {
         text = manager.GetCloudData();
         return true;
     });
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            error = "cannot write \"" + temporary.string() + "\"";
-            return false;
-        }
-    }
-    std::error_code renameError;
-    std::filesystem::rename(temporary, file, renameError);
-    if (renameError) {
-        error = "cannot replace \"" + file.string() + "\": " + renameError.message();
-        std::filesystem::remove(temporary, renameError);
-        return false;
-    }
-    return true;
+    return engine::AtomicFile::Write(file, text, &error);
 }
 
 bool ImportSave(const std::filesystem::path& file, std::string& error) {

@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -97,11 +98,12 @@ TEST_F(PlatformServices, TextFilesLiveInTheDataFolderAndWritesReplaceWhole) {
     ASSERT_TRUE(Platform::WriteAllText("Theme.txt", "second"));
     EXPECT_EQ(Platform::ReadAllText("Theme.txt"), "second");
     EXPECT_TRUE(Platform::FileExists((dataDir / "Theme.txt").string()));
-    EXPECT_FALSE(std::filesystem::exists(dataDir / "Theme.txt.tmp"));
-    // A write that cannot happen leaves the old file as it was.
+    // A write that cannot happen (as on a full disk) leaves the old file as it was.
     ASSERT_TRUE(Platform::WriteAllText("Blocked.txt", "kept"));
-    std::filesystem::create_directories(dataDir / "Blocked.txt.tmp");
-    EXPECT_FALSE(Platform::WriteAllText("Blocked.txt", "lost"));
+    {
+        test::FileSizeLimit full(2);
+        EXPECT_FALSE(Platform::WriteAllText("Blocked.txt", "lost"));
+    }
     EXPECT_EQ(Platform::ReadAllText("Blocked.txt"), "kept");
     EXPECT_TRUE(Logged("WriteAllText"));
     ASSERT_TRUE(Platform::WriteAllText("sub/dir/Piece.txt", "made"));
