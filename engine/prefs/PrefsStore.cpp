@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -89,9 +90,12 @@ void PrefsStore::Open() {
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), error);
 
     if (CertainlyNotADatabase(file_) && !MoveAside()) return;
-    if (!OpenDatabase()) return;
+    if (!OpenDatabase()) {
+        if (failedOnWrite_) ReadWhatIsSaved();
+        return;
+    }
     if (!LoadCache()) {
-        Debug::LogError("Preferences file \"" + file_.string() + "\" cannot be read (" + DatabaseError() +
+        Problem("Preferences file \"" + file_.string() + "\" cannot be read (" + DatabaseError() +
                         "); keeping preferences in memory for this session and leaving the file untouched");
         Close(true);
     }
@@ -114,7 +118,7 @@ bool PrefsStore::MoveAside() {
             std::filesystem::rename(WithSuffix(file_, suffix), WithSuffix(aside, suffix), error);
     }
     if (error) {
-        Debug::LogError("Preferences file \"" + file_.string() +
+        Problem("Preferences file \"" + file_.string() +
                         "\" is not a database and cannot be moved aside (" + error.message() +
                         "); keeping preferences in memory for this session");
         return false;
@@ -124,11 +128,54 @@ bool PrefsStore::MoveAside() {
     return true;
 }
 
+// When the file cannot be written (a full disk, a read-only folder), what it holds is still read, so the
+// session goes on with the saved progress in memory; the file is left as it is. A file whose log holds
+// commits is read only through SQLite's own read-only mode, which sees them; without a log the main
+// file is all there is, and is read even where no lock file can be made.
+void PrefsStore::ReadWhatIsSaved() {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file_, error)) return;
+    uintmax_t logSize = std::filesystem::file_size(WithSuffix(file_, "-wal"), error);
+    bool logEmpty = error || logSize == 0;
+    std::string uri = "file:";
+    for (char c : file_.string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof(escaped), "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        if (std::strcmp(mode, "?immutable=1") == 0 && !logEmpty) break;
+        sqlite3* reader = nullptr;
+        bool read = sqlite3_open_v2((uri + mode).c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+                    SQLITE_OK;
+        db_ = reader;
+        read = read && LoadCache();
+        db_ = nullptr;
+        sqlite3_close_v2(reader);
+        if (read) {
+            Debug::Log("Preferences file \"" + file_.string() + "\": read what it holds; changes stay in memory");
+            return;
+        }
+        cache_.clear();
+    }
+}
+
 // Opens the connection, checks the file and prepares the statements; on failure the store stays in memory.
 bool PrefsStore::OpenDatabase() {
     int opened = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Failures of the disk or of rights, not of the file's contents: the file may still be read.
+    auto writeFailure = [this] {
+        int code = (db_ ? sqlite3_errcode(db_) : SQLITE_NOMEM) & 0xff;  // the primary code of an extended one
+        failedOnWrite_ = code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_READONLY ||
+                         code == SQLITE_FULL || code == SQLITE_PERM || code == SQLITE_BUSY;
+    };
     if (opened != SQLITE_OK) {
-        Debug::LogError("Cannot open preferences file \"" + file_.string() + "\" (" + DatabaseError() +
+        writeFailure();
+        Problem("Cannot open preferences file \"" + file_.string() + "\" (" + DatabaseError() +
                         "); keeping preferences in memory for this session");
         Close(true);
         return false;
@@ -148,7 +195,8 @@ bool PrefsStore::OpenDatabase() {
     }
     sqlite3_finalize(check);
     if (!problem.empty()) {
-        Debug::LogError("Preferences file \"" + file_.string() + "\" cannot be used (" + problem +
+        writeFailure();
+        Problem("Preferences file \"" + file_.string() + "\" cannot be used (" + problem +
                         "); keeping preferences in memory for this session and leaving the file untouched");
         Close(true);
         return false;
@@ -165,7 +213,8 @@ bool PrefsStore::OpenDatabase() {
         "key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL);";
     statements_ = std::make_unique<Statements>();
     if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK || !statements_->Prepare(db_)) {
-        Debug::LogError("Cannot set up preferences file \"" + file_.string() + "\" (" + DatabaseError() +
+        writeFailure();
+        Problem("Cannot set up preferences file \"" + file_.string() + "\" (" + DatabaseError() +
                         "); keeping preferences in memory for this session");
         Close(true);
         return false;
@@ -249,12 +298,24 @@ bool PrefsStore::DeleteAll() { return WriteAll(); }
 
 void PrefsStore::Save() {}
 
+void PrefsStore::Problem(const std::string& message) {
+    if (problem_.empty()) {
+        Debug::LogError(message);
+        ++problemCount_;
+    }
+    problem_ = message;
+}
+
+void PrefsStore::WriteKept() {
+    if (problem_.empty() || !db_) return;
+    problem_.clear();
+    Debug::Log("Preferences file \"" + file_.string() + "\" is written again");
+}
+
 bool PrefsStore::Step(sqlite3_stmt* statement) {
     int stepped = sqlite3_step(statement);
     bool done = stepped == SQLITE_DONE || stepped == SQLITE_ROW;
-    if (!done) {
-        Debug::LogError("Cannot write preferences file \"" + file_.string() + "\" (" + DatabaseError() + ")");
-    }
+    if (!done) Problem("Cannot write preferences file \"" + file_.string() + "\" (" + DatabaseError() + ")");
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return done;
@@ -277,6 +338,7 @@ bool PrefsStore::Write(std::string_view key, const Entry* entry) {
             if (groupDepth_ > 0) RollBackGroup();
             return false;
         }
+        if (groupDepth_ == 0) WriteKept();
     }
     if (groupDepth_ > 0) Remember(key);
     if (entry) {
@@ -293,6 +355,7 @@ bool PrefsStore::WriteAll() {
         if (groupDepth_ > 0) RollBackGroup();
         return false;
     }
+    if (db_ && groupDepth_ == 0) WriteKept();
     if (groupDepth_ > 0) {
         for (const auto& [key, entry] : cache_) Remember(key);
     }
@@ -343,6 +406,7 @@ bool PrefsStore::EndGroup(bool commit) {
         RollBackGroup();
         return false;
     }
+    WriteKept();
     groupUndo_.clear();
     return true;
 }

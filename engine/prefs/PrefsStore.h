@@ -20,7 +20,8 @@ namespace engine {
 // write never leaves a corrupt file.
 //
 // A file that cannot be used never crashes the game: the problem is logged (naming the file) and the
-// store keeps working in memory for the session, leaving the file as it is. The one exception is a
+// store keeps working in memory for the session, leaving the file as it is. When only writing is
+// impossible (a full disk, a read-only folder), what the file holds is read first. The one exception is a
 // file that is certainly not a database (it lacks the SQLite header): it is renamed aside to
 // "<file>.corrupt-<n>" and a fresh store is created, so the game can save again.
 class PrefsStore {
@@ -49,6 +50,12 @@ public:
 
     // True when values go to the file; false for a memory-only store or one whose file was unusable.
     bool IsPersistent() const { return db_ != nullptr; }
+
+    // Why what is written is not being kept (the file could not be opened, or the latest write
+    // failed: a full disk, a read-only folder), or empty while writes are kept. Each time writes stop
+    // being kept is logged once and counted, so a caller can say so once each time.
+    const std::string& problem() const { return problem_; }
+    int problemCount() const { return problemCount_; }
     const std::filesystem::path& File() const { return file_; }
 
     // Writes made while a group is open commit together at Commit() or not at all. The group rolls
@@ -91,11 +98,14 @@ private:
 
     void Open();
     bool OpenDatabase();
+    void ReadWhatIsSaved();
     bool LoadCache();
     void Close(bool keepFileAsIs);
     bool MoveAside();
     std::string DatabaseError() const;
 
+    void Problem(const std::string& message);  // logs the first of a run of failures
+    void WriteKept();                           // a write reached the file: failures are over
     bool Write(std::string_view key, const Entry* entry);  // nullptr deletes the key
     bool WriteAll();                                        // deletes every key
     bool Step(sqlite3_stmt* statement);
@@ -105,6 +115,9 @@ private:
     void RollBackGroup();
 
     std::filesystem::path file_;
+    std::string problem_;
+    int problemCount_ = 0;
+    bool failedOnWrite_ = false;  // opening failed for the disk or rights, not for the file's contents
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> statements_;
     Cache cache_;

@@ -2,10 +2,13 @@
 #include "game/automation/AutoPlayTools.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/loc/Localization.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "game/data/DataManager.h"
 #include "game/flow/ScreenFaderManager.h"
+#include "game/ui/SaveProblemNotice.h"
+#include "game/ui/UIPopupAlert.h"
 
 namespace autoplay {
 
@@ -39,6 +42,14 @@ engine::GameObject* ConfirmButtonUnder(engine::GameObject* root) {
     for (engine::UI::Button* b : buttons)
         if (b->isActiveAndEnabled()) return b->gameObject();
     return nullptr;
+}
+
+UIPopupBehaviour* OpenSaveProblemNotice() {
+    UIPopupBehaviour* popup = OpenPopupWith<UIPopupAlert>();
+    UIPopupAlert* alert = popup ? popup->FindPopupPart<UIPopupAlert>() : nullptr;
+    bool notice = alert && alert->messageText &&
+                  alert->messageText->text == engine::Localization::GetTranslation(SaveProblemNotice::kMessageTerm);
+    return notice ? popup : nullptr;
 }
 
 engine::Vector2 ScreenSize() {

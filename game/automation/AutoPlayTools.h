@@ -24,6 +24,9 @@ engine::GameObject* ConfirmButtonUnder(engine::GameObject* root);
 bool OnScreen(engine::Vector2 point, float margin = 8);
 engine::Vector2 ScreenSize();
 
+// The alert that tells a parent progress cannot be saved, when it shows now.
+UIPopupBehaviour* OpenSaveProblemNotice();
+
 // The popup that shows now and whose own component is a T, or nullptr.
 template <class T>
 UIPopupBehaviour* OpenPopupWith() {

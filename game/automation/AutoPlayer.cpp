@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "game/automation/AutoPlayTools.h"
 #include "game/automation/ScenarioSteps.h"
 #include "engine/services/Services.h"
 #include "engine/ui/RectTransform.h"
@@ -95,6 +96,7 @@ engine::Coroutine AutoPlayer::IDrag(engine::Vector2 from, engine::Vector2 to, fl
 
 engine::Coroutine AutoPlayer::ITapObject(engine::Ref<engine::GameObject> object) {
     co_await IWaitNoAd();
+    co_await ICloseSaveProblemNotice();
     // Popups grow in and lists glide: tap once the object has stood still on screen for a few frames.
     std::optional<engine::Vector2> point;
     engine::Vector3 size{0.0f};
@@ -120,6 +122,11 @@ engine::Coroutine AutoPlayer::ITapObject(engine::Ref<engine::GameObject> object)
 engine::Coroutine AutoPlayer::IWaitFor(std::string what, std::function<bool()> ready) {
     Expect(what);
     while (!ready()) {
+        if (!closingNotice_ && autoplay::OpenSaveProblemNotice()) {
+            co_await ICloseSaveProblemNotice();
+            Expect(what);
+            continue;
+        }
         // An interstitial ad (shown after a scene change) is closed once its close button shows.
         std::optional<engine::AdScreenView> ad = ShowingAd();
         if (ad && !ad->rewarded && ad->closeVisible) {
@@ -132,6 +139,15 @@ engine::Coroutine AutoPlayer::IWaitFor(std::string what, std::function<bool()> r
         }
         co_await engine::NextFrame{};
     }
+}
+
+engine::Coroutine AutoPlayer::ICloseSaveProblemNotice() {
+    if (closingNotice_ || !autoplay::OpenSaveProblemNotice()) co_return;
+    closingNotice_ = true;
+    engine::Ref<engine::GameObject> ok = autoplay::ConfirmButtonUnder(autoplay::OpenSaveProblemNotice()->gameObject());
+    co_await ITapObject(ok);
+    closingNotice_ = false;
+    Milestone("closed the notice that progress cannot be saved");
 }
 
 engine::Coroutine AutoPlayer::IWaitNoAd() {

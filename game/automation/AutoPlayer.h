@@ -69,6 +69,8 @@ private:
     engine::Coroutine IWaitScene(std::string name);
     // An ad on screen takes every press: waits until it is gone (interstitials are closed).
     engine::Coroutine IWaitNoAd();
+    // The notice that progress cannot be saved takes every press: a parent confirms it.
+    engine::Coroutine ICloseSaveProblemNotice();
     // The full-screen ad on screen now, if any.
     static std::optional<engine::AdScreenView> ShowingAd();
 
@@ -92,6 +94,7 @@ private:
     std::string waitingFor_ = "the intro scene";
     double lastProgress_ = 0;
     bool dragLifted_ = false;
+    bool closingNotice_ = false;
     bool finished_ = false;
     int exitCode_ = 0;
     std::string failure_;

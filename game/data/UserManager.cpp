@@ -202,9 +202,11 @@ bool UserManager::SaveData() {
     PlayerPrefs::WriteGroup group;
     PlayerPrefs::SetString(kSKey, sText);
     PlayerPrefs::SetString(kSLKey, slText);
-    if (group.Commit()) return true;
-    Debug::LogError("Progress could not be saved; the store keeps the previous save");
-    return false;
+    bool saved = group.Commit();
+    if (!saved && !saveRefused_)
+        Debug::LogError("Progress could not be saved; the game goes on and the store keeps the previous save");
+    saveRefused_ = !saved;
+    return saved;
 }
 
 void UserManager::Init() {

@@ -40,7 +40,8 @@ public:
     // that cannot be read are kept aside under the backup keys and the new-player records are used.
     // Then applies the language and gives every missing list an empty one.
     void LoadData();
-    // Writes "s" and "sl" together in one transaction; false (logged) when the store refused it.
+    // Writes "s" and "sl" together in one transaction; false when the store refused it (logged once
+    // for a run of refusals; the game goes on with the records it has, and the store keeps its last save).
     bool SaveData();
     void Init();
     bool IsAppFirstStart() const { return s.appFirstStart == 0; }
@@ -175,4 +176,5 @@ private:
     // The records a new player starts with, taken from the settings at creation.
     S newPlayerS_;
     SL newPlayerSL_;
+    bool saveRefused_ = false;  // the last save was refused
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Document.h"
 #include "game/ui/AlertUi.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/SaveProblemNotice.h"
 #include "game/ui/SceneStartController.h"
 #include "game/ui/UICanvasMainBehaviour.h"
 #include "game/ui/UIHomeCheckPopup.h"
@@ -15,6 +16,7 @@
 
 void RegisterGameUiComponents() {
     engine::ComponentRegistry::Register<PopupManager>();
+    engine::ComponentRegistry::Register<SaveProblemNotice>();
     engine::ComponentRegistry::Register<UIManager>();
     engine::ComponentRegistry::Register<UIPopupBehaviour>();
     engine::ComponentRegistry::Register<UIPopupAlert>();

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,56 @@ TEST_F(PrefsTest, GroupWithAFailedWriteLeavesNothingAndReportsIt) {
     EXPECT_EQ(reopened.GetString("sl"), "later writes work");
     EXPECT_FALSE(reopened.HasKey("refused"));
     EXPECT_FALSE(reopened.HasKey("after"));
+}
+
+// A full disk (here a cap on file sizes, for root too): the failed writes keep the last save, the
+// store says why and logs it once for the whole run of failures, and recovers when writes fit again.
+TEST_F(PrefsTest, AFullDiskKeepsTheLastSaveAndIsReportedOncePerRunOfFailures) {
+    const std::string big(1 << 20, 'x');  // larger than the log file, so writing it must grow a file
+    {
+        PrefsStore store(file);
+        ASSERT_TRUE(store.SetString("s", "saved"));
+        EXPECT_TRUE(store.problem().empty());
+        for (int run = 1; run <= 2; ++run) {
+            log.clear();
+            {
+                test::FileSizeLimit full(0);
+                EXPECT_FALSE(store.SetString("s", big));
+                EXPECT_FALSE(store.Transaction([&] { store.SetString("sl", big); }));
+            }
+            EXPECT_EQ(store.GetString("s"), run == 1 ? "saved" : "later");
+            EXPECT_FALSE(store.HasKey("sl"));
+            EXPECT_NE(store.problem().find(file.string()), std::string::npos) << store.problem();
+            EXPECT_EQ(store.problemCount(), run);
+            int reported = 0;
+            for (const auto& line : log) reported += line.find("Cannot write preferences file") != std::string::npos;
+            EXPECT_EQ(reported, 1) << "once for the whole run of failures";
+            EXPECT_TRUE(store.SetString("s", "later"));
+            EXPECT_TRUE(store.problem().empty());
+        }
+    }
+    {
+        PrefsStore reopened(file);
+        EXPECT_EQ(reopened.GetString("s"), "later");
+        EXPECT_TRUE(reopened.problem().empty());
+    }
+    // Opened on a full disk: what was saved is read, changes stay in memory, the file keeps its bytes.
+    {
+        std::string before = ReadBytes(file);
+        test::FileSizeLimit full(0);
+        PrefsStore store(file);
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(store.GetString("s"), "later");
+        EXPECT_FALSE(store.problem().empty());
+        EXPECT_TRUE(store.SetString("s", "in memory"));
+        EXPECT_EQ(store.GetString("s"), "in memory");
+        EXPECT_EQ(ReadBytes(file), before);
+    }
+    // A store whose file cannot be opened says so from the start.
+    fs::create_directory(folder / "folder.sqlite");
+    PrefsStore unusable(folder / "folder.sqlite");
+    EXPECT_FALSE(unusable.problem().empty());
+    EXPECT_EQ(unusable.problemCount(), 1);
 }
 
 // A file that is not a database is moved aside (bytes kept) and a new store starts; a damaged
