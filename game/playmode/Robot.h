@@ -1,5 +1,6 @@
-// Robot: the base of the eight play-mode robots (state, approach, action timing, hovering, showcase
-// pose). Holds the robot's settings; its behaviour comes with the play-mode robot subsystem.
+// Robot: the base of the eight play-mode robots: the state machine over the input record's state,
+// the approach to a marked obstacle (walking on the navigation mesh or flying), the close-up and
+// the timing of an action, hovering, and the showcase pose.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/data/DataRecords.h"
@@ -16,6 +18,7 @@
 #include "game/playmode/States.h"
 
 class CharacterBehaviour;
+class FireProjectileEffect;
 class MovementSFX;
 
 class Robot : public engine::Behaviour {
@@ -62,4 +65,40 @@ public:
     bool isNoneTrigger = false;
 
     void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    // Prepares a newly created robot object; `characterId` is Statics.CharacterId.
+    void Init(int characterId);
+    // The showcase pose (celebrations, the finished assembly).
+    void ClearInit();
+    void StateMachine();
+    void SetDistance(int targetObstacleId);
+    // Starts the close-up-and-act routine, cancelling one still running.
+    void PlayAction(int targetObstacleId);
+    engine::Coroutine IPlayAction(int targetObstacleId);
+    void StartAction();
+    void CheckCutScene(engine::GameObject* target);
+    engine::Coroutine ICheckCutScene(engine::Ref<engine::GameObject> target);
+    // Shows the current skill's effects for the length of the action's clip.
+    void EventShowEffect();
+    void ReSetAnimatorTriggers();
+    engine::Coroutine IReSetHeight();
+
+    // A projectile effect of this robot's skill was just created.
+    virtual void HandlerFireSkillChanged(FireProjectileEffect* fireProjectile);
+    // Speeds and the variant's own set-up.
+    virtual void SettingInit(float speedValue);
+    virtual void MovementSfxEvent() {}
+
+    bool IsAgent() const { return isAgent; }
+    // Starts (true) or ends (false) the approach to `obstaclePosition`.
+    void SetIsAgent(bool value);
+    const std::string& IdleAniamtionName() const { return idleAnimationName; }
+
+protected:
+    // Ends the current action.
+    virtual void EndAction();
 };

@@ -1,0 +1,30 @@
+// UICanvasPlayerInputs: the controls canvas: writes the joystick and button outputs into the
+// current robot's input record, refusing keys while the robot is busy.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Behaviour.h"
+#include "game/playmode/PlayerInputs.h"
+
+class UIVirtualButton;
+
+class UICanvasPlayerInputs : public engine::Behaviour {
+public:
+    engine::Ref<PlayerInputs> playerInputs;
+    std::vector<engine::Ref<UIVirtualButton>> uiVirtualButtons;
+
+    void Fields(engine::FieldVisitor& v) override;
+
+    // Binds to the robot of PlayModeManager.character and sets every button up.
+    void Init();
+    void VirtualMoveInput(engine::Vector2 virtualMoveDirection);
+    void VirtualLookInput(engine::Vector2 virtualLookDirection);
+    void VirtualJumpInput(bool virtualJumpState);
+    void VirtualSprintInput(bool virtualSprintState);
+    void VirtualKeyInput(const std::string& key);
+    // True while the robot accepts keys (Idle, Move, Exception).
+    bool KeyInputable() const;
+};
