@@ -24,6 +24,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/timeline/PlayableDirector.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/vcam/CameraBrain.h"
 
@@ -35,6 +36,7 @@ void RegisterGameComponents() {
     engine::RegisterAnimComponents();
     engine::RegisterParticleComponents();
     engine::RegisterVcamComponents();
+    engine::RegisterTimelineComponents();
     engine::RegisterUiComponents();
     Pellix::Util::RegisterUtilComponents();
     Pellix::Touch::RegisterTouchComponents();
