@@ -26,7 +26,13 @@
 #include "game/playmode/PlayModePerryCar.h"
 #include "game/playmode/PlayModeStorm.h"
 #include "game/playmode/PlayModeStormCar.h"
+#include "game/playmode/CameraInputLayerMask.h"
+#include "game/playmode/DetectRobotFallenBehaviour.h"
 #include "game/playmode/PlayerInputKey.h"
+#include "game/playmode/PlayerInputProvider.h"
+#include "game/playmode/UICanvasPlayerInputs.h"
+#include "game/playmode/UIKeyboardPlayerInputs.h"
+#include "game/playmode/UIVirtualButton.h"
 #include "game/sound/MovementSFX.h"
 
 void Robot::Fields(engine::FieldVisitor& v) {
@@ -289,6 +295,12 @@ void RegisterRobotContentComponents() {
     ComponentRegistry::Register<PlayModeStormCar>();
     ComponentRegistry::Register<PlayModeAnky>();
     ComponentRegistry::Register<PlayModeAnkyCar>();
+    ComponentRegistry::Register<UICanvasPlayerInputs>();
+    ComponentRegistry::Register<UIVirtualButton>();
+    ComponentRegistry::Register<UIKeyboardPlayerInputs>();
+    ComponentRegistry::Register<PlayerInputProvider>();
+    ComponentRegistry::Register<CameraInputLayerMask>();
+    ComponentRegistry::Register<DetectRobotFallenBehaviour>();
 
     engine::RenderAssets::SetMeshResolver(&RobotShapeMesh);
     engine::RenderAssets::SetTextureResolver(&RobotTexture);
