@@ -36,6 +36,8 @@ void UIUpdataItem::ChangeItem(int changedItemId) {
 }
 
 void UIUpdataItem::SetCount(const std::string& count) {
+    // A counter set in a nested document cannot point at its label: the first text below it is.
+    if (!countText) countText = GetComponentInChildren<engine::UI::Text>(true);
     if (countText) countText->text = count;
 }
 

@@ -11,6 +11,7 @@ class UIUpdataItem : public engine::Behaviour {
 public:
     int itemId = 0;
     bool isInit = true;
+    // The label; when unset, the first text below the counter.
     engine::Ref<engine::UI::Text> countText;
 
     void Fields(engine::FieldVisitor& v) override;
