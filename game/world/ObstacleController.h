@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
@@ -22,7 +23,9 @@ class ObstacleDestruction;
 class ObstacleController : public engine::Behaviour, public IMarkable, public ISkillTarget {
 public:
     ObstacleType obstacleType = ObstacleType::normal;
+    // The mark icons; taken from the loaded atlas named `iconSpriteAtlasName` at placement when unset.
     std::shared_ptr<engine::SpriteAtlas> iconSpriteAtlas;
+    std::string iconSpriteAtlasName;
     float markDrawPoint = 0;
     engine::Ref<engine::AudioSource> audioSource;
     engine::Ref<ObstacleItem> obstacleItem;
@@ -80,4 +83,9 @@ public:
     bool IsLock() override;
     void ClickMark() override;
     void UnlockMark(Mark* mark) override;
+
+private:
+    static std::shared_ptr<engine::SpriteAtlas> FindIconAtlas(const std::string& name);
+    // The rewarded ad of a mark's unlock; on success the notice, the grant and the mark's refresh.
+    static void ShowMarkAd(const ObstacleData& row, engine::Ref<Mark> mark);
 };
