@@ -2,6 +2,7 @@
 #include "game/playmode/UICanvasPlayerInputs.h"
 
 #include "engine/core/Document.h"
+#include "engine/core/GameObject.h"
 #include "game/playmode/PlayModeManager.h"
 #include "game/playmode/UIVirtualButton.h"
 
