@@ -43,7 +43,8 @@ const Json* RobotTables::Skill(int stage, int mode, int actionId) const {
     if (!robot) return nullptr;
     int id = robot->value("id", 0);
     for (const Json& row : skills)
-        if (row.value("characterId", 0) == id && row.value("actionId", 0) == actionId) return &row;
+        if (row.value("characterId", 0) == id && row.value("modeNum", -1) == mode && row.value("actionId", 0) == actionId)
+            return &row;
     return nullptr;
 }
 
@@ -159,19 +160,21 @@ StageTables MakeTables(const std::vector<StageDef>& stages, const std::map<std::
     assets.push_back({{"key", "P_StageWorld"}, {"type", "prefab"}, {"labels", Json::array()}, {"file", "stages/P_StageWorld.json"}});
     t.catalog = {{"assets", assets}};
 
-    t.stageWorld = {{"name", "StageWorld"},
+    // The stage world of the play scene, named as the scene names it ("Map"), so that its
+    // references hold when the scene places it with {"name": "Map", "prefab": "P_StageWorld"}.
+    t.stageWorld = {{"name", "Map"},
                     {"components",
                      {{{"type", "MapManager"},
-                       {"objectConnecter", ComponentRef("StageWorld", "ObjectConnecter")},
-                       {"mapObstacleSpawner", ComponentRef("StageWorld", "MapObstacleSpawner")},
+                       {"objectConnecter", ComponentRef("Map", "ObjectConnecter")},
+                       {"mapObstacleSpawner", ComponentRef("Map", "MapObstacleSpawner")},
                        {"spawnTime", 3}},
                       {{"type", "MapObstacleSpawner"},
-                       {"obstaclePoolPrefab", Ref("StageWorld/ObstaclePoolPrefab")},
-                       {"mapPoolPrefab", Ref("StageWorld/MapPoolPrefab")}},
+                       {"obstaclePoolPrefab", Ref("Map/ObstaclePoolTemplate")},
+                       {"mapPoolPrefab", Ref("Map/MapPoolTemplate")}},
                       {{"type", "ObjectConnecter"}}}},
                     {"children",
-                     {{{"name", "ObstaclePoolPrefab"}, {"active", false}, {"components", {{{"type", "ObstaclePool"}, {"initialPoolCount", 0}}}}},
-                      {{"name", "MapPoolPrefab"}, {"active", false}, {"components", {{{"type", "MapPool"}, {"initialPoolCount", 0}}}}}}}};
+                     {{{"name", "ObstaclePoolTemplate"}, {"active", false}, {"components", {{{"type", "ObstaclePool"}, {"initialPoolCount", 0}}}}},
+                      {{"name", "MapPoolTemplate"}, {"active", false}, {"components", {{{"type", "MapPool"}, {"initialPoolCount", 0}}}}}}}};
     return t;
 }
 
