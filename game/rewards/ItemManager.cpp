@@ -53,8 +53,8 @@ void ItemManager::HandlerObstacleCleared(ObstacleController* obstacle) {
     engine::Vector3 at = obstacle->transform()->position();
     ItemController* coin = obstacle->coinItemController.get();
     ItemController* parts = obstacle->partsItemController.get();
-    obstacle->SetCoinItemController(nullptr);
-    obstacle->SetPartsItemController(nullptr);
+    obstacle->coinItemController = nullptr;
+    obstacle->partsItemController = nullptr;
     if (coin) coin->Show(at + engine::Vector3(-kShowSpread, kCoinShowHeight, 0.0f));
     if (parts && !parts->gameObject()->activeSelf()) {
         if (!parts->itemEffectPool) parts->SetItemEffectPool(partsEffectPool.get());
