@@ -5,7 +5,6 @@
 #include "game/collections/UIBuyMarkCheckPopUp.h"
 #include "game/collections/UIPopupUnlockMark.h"
 #include "game/playmode/CamExchangeCutScene.h"
-#include "game/playmode/LoadedSprites.h"
 #include "game/playmode/ClearPlaymodeSettingBehaviour.h"
 #include "game/playmode/NavMeshComtroller.h"
 #include "game/playmode/PlayModeCameraSetting.h"
@@ -42,5 +41,4 @@ void RegisterPlaySceneComponents() {
     ComponentRegistry::Register<MarkArrowBehaviour>();
     ComponentRegistry::Register<UIPopupUnlockMark>();
     ComponentRegistry::Register<UIBuyMarkCheckPopUp>();
-    InstallLoadedSpriteResolver();
 }
