@@ -24,15 +24,15 @@ Json Controller(const std::string& parameter, const std::string& from, const std
 }  // namespace
 
 Json PatientAnimator() {
-    // Sick: a slow sway with the head down, the ears drooping and the bandage on.
+    // Sick: a slow sway with the head down, the ears drooping backwards and the bandage on.
     Json sick = {{"name", "Sick"},
                  {"length", 2.0},
                  {"tracks",
                   {Track("Figure", "localRotation", {Key(0, {0, 0, 0}), Key(0.5f, {0, 0, 5}), Key(1.5f, {0, 0, -5}), Key(2, {0, 0, 0})}),
                    Track("Figure", "localPosition", {Key(0, {0, 0, 0}), Key(2, {0, 0, 0})}),
                    Track("Figure/Head", "localRotation", {Key(0, {16, 0, 0}), Key(1, {20, 0, 0}), Key(2, {16, 0, 0})}),
-                   Track("Figure/Head/EarL", "localRotation", {Key(0, {0, 0, 70}), Key(2, {0, 0, 70})}),
-                   Track("Figure/Head/EarR", "localRotation", {Key(0, {0, 0, -70}), Key(2, {0, 0, -70})}),
+                   Track("Figure/Head/EarL", "localRotation", {Key(0, {-55, 0, 15}), Key(2, {-55, 0, 15})}),
+                   Track("Figure/Head/EarR", "localRotation", {Key(0, {-55, 0, -15}), Key(2, {-55, 0, -15})}),
                    Track("Figure/Head/Bandage", "localScale", {Key(0, {1, 1, 1}), Key(2, {1, 1, 1})})}}};
     // Healed: hops for joy, looking up, ears high, the bandage gone.
     Json healed = {{"name", "Healed"},

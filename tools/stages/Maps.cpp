@@ -110,9 +110,9 @@ Json TreeRow(const StageDef& s) {
 }
 
 Json StartPad(const StageDef& s) {
-    Json pad = Object("StartPad", s.start + Vector3(0, 0.12f, 0));
+    Json pad = Object("StartPad", s.start + Vector3(0, 0.16f, 0));
     AddChild(pad, Shape("Ring", TorusMesh(1.8f, 0.12f, 40, 8), s.colors.fenceTop, Vector3(0), Vector3(0), {1, 0.3f, 1}));
-    AddChild(pad, Shape("Disc", CylinderMesh(1.7f, 0.02f, 40), Lighter(s.colors.ground, 0.25f)));
+    AddChild(pad, Shape("Disc", CylinderMesh(1.7f, 0.04f, 40), Lighter(s.colors.ground, 0.25f)));
     return pad;
 }
 
@@ -146,7 +146,7 @@ Json Paint(const std::string& name, Vector3 at, Vector3 size, Color color, float
 
 void FireStationScenery(const StageDef& s, Json& scenery, Json& ground) {
     const Palette& c = s.colors;
-    AddChild(scenery, Scenery("Station", {-8, 0.1f, 20.5f}, 0,
+    AddChild(scenery, Scenery("Station", {-8, 0.1f, 16.5f}, 0,
                               {Shape("Walls", RoundedBoxMesh({10, 5, 4}, 0.2f, 2), c.building, {0, 2.5f, 0}),
                                Shape("Roof", RoundedBoxMesh({10.6f, 0.6f, 4.6f}, 0.15f, 2), c.roof, {0, 5.3f, 0}),
                                Shape("DoorL", RoundedBoxMesh({3.2f, 3.4f, 0.12f}, 0.1f, 2), c.trim, {-2.4f, 1.7f, -2.02f}),
@@ -154,8 +154,8 @@ void FireStationScenery(const StageDef& s, Json& scenery, Json& ground) {
                                Shape("Bell", SphereMesh(0.5f, 16, 10), c.fenceTop, {0, 6.1f, 0}),
                                Shape("Sign", RoundedBoxMesh({4, 0.8f, 0.12f}, 0.1f, 2), c.fenceTop, {0, 4.3f, -2.05f})},
                               {0, 3, 0}, {10.4f, 6, 4.4f}));
-    AddChild(scenery, Scenery("HoseTower", {8, 0.1f, 21}, 0,
-                              {Shape("Tower", RoundedBoxMesh({3, 8, 3}, 0.15f, 2), Darker(c.building, 0.1f), {0, 4, 0}),
+    AddChild(scenery, Scenery("HoseTower", {8, 0.1f, 17.0f}, 0,
+                              {Shape("Tower", RoundedBoxMesh({3, 8, 3}, 0.15f, 2), {0.86f, 0.86f, 0.9f, 1}, {0, 4, 0}),
                                Shape("TowerRoof", ConeMesh(2.3f, 1.6f, 4), c.roof, {0, 8.8f, 0}, {0, 45, 0}),
                                Shape("Window", RoundedBoxMesh({1.2f, 1.2f, 0.1f}, 0.1f, 2), {0.55f, 0.8f, 0.98f, 1}, {0, 6, -1.52f})},
                               {0, 4.5f, 0}, {3.2f, 9, 3.2f}));
@@ -187,7 +187,7 @@ void FireStationScenery(const StageDef& s, Json& scenery, Json& ground) {
 
 void ClinicGardenScenery(const StageDef& s, Json& scenery, Json& ground) {
     const Palette& c = s.colors;
-    AddChild(scenery, Scenery("Clinic", {1, 0.1f, 21}, 0,
+    AddChild(scenery, Scenery("Clinic", {1, 0.1f, 17.0f}, 0,
                               {Shape("Walls", RoundedBoxMesh({11, 4.4f, 3.6f}, 0.3f, 2), c.building, {0, 2.2f, 0}),
                                Shape("Roof", RoundedBoxMesh({11.8f, 0.6f, 4.4f}, 0.2f, 2), c.roof, {0, 4.7f, 0}),
                                Shape("CrossV", BoxMesh({0.7f, 2.2f, 0.12f}), c.trim, {0, 3.0f, -1.85f}),
@@ -200,12 +200,12 @@ void ClinicGardenScenery(const StageDef& s, Json& scenery, Json& ground) {
         AddChild(scenery, Scenery("Hedge" + std::to_string(i), {17.5f, 0.1f, -12.0f + 9.0f * static_cast<float>(i)}, 0,
                                   {Shape("Bush", RoundedBoxMesh({1.6f, 1.4f, 5}, 0.6f, 3), Darker(c.tree, 0.1f), {0, 0.7f, 0})},
                                   {0, 0.7f, 0}, {1.6f, 1.4f, 5}));
-    AddChild(scenery, Scenery("Pond", {15, 0.1f, 19}, 0,
+    AddChild(scenery, Scenery("Pond", {15, 0.1f, 15}, 0,
                               {Shape("Edge", CylinderMesh(3, 0.5f, 32), {0.85f, 0.82f, 0.75f, 1}, {0, 0.25f, 0}),
                                Shape("Water", CylinderMesh(2.6f, 0.1f, 32), {0.45f, 0.7f, 0.98f, 1}, {0, 0.52f, 0}),
                                Shape("Duckling", SphereMesh(0.3f, 12, 8), {1, 0.86f, 0.3f, 1}, {0.6f, 0.75f, 0.4f})},
                               {0, 0.3f, 0}, {6, 0.6f, 6}));
-    AddChild(scenery, Scenery("Bench", {-10, 0.1f, 21.5f}, 0,
+    AddChild(scenery, Scenery("Bench", {-10, 0.1f, 17.5f}, 0,
                               {Shape("Seat", RoundedBoxMesh({2.4f, 0.2f, 0.8f}, 0.06f, 2), {0.75f, 0.5f, 0.3f, 1}, {0, 0.55f, 0}),
                                Shape("Back", RoundedBoxMesh({2.4f, 0.7f, 0.15f}, 0.06f, 2), {0.75f, 0.5f, 0.3f, 1}, {0, 1.0f, 0.35f})},
                               {0, 0.6f, 0}, {2.4f, 1.2f, 0.9f}));
@@ -226,12 +226,12 @@ void ClinicGardenScenery(const StageDef& s, Json& scenery, Json& ground) {
 
 void SkyPlatformScenery(const StageDef& s, Json& scenery, Json& ground, Json& decor) {
     const Palette& c = s.colors;
-    AddChild(scenery, Scenery("WindTower", {12, 0.1f, 21}, 0,
+    AddChild(scenery, Scenery("WindTower", {12, 0.1f, 17.0f}, 0,
                               {Shape("Pole", CylinderMesh(0.3f, 7, 12), c.building, {0, 3.5f, 0}),
                                Shape("Beacon", SphereMesh(0.6f, 16, 10), c.roof, {0, 7.3f, 0}),
                                Shape("Sock", ConeMesh(0.6f, 2.2f, 16), c.trim, {1.2f, 6.4f, 0}, {0, 0, 90})},
                               {0, 3.5f, 0}, {1.2f, 7.5f, 1.2f}));
-    AddChild(scenery, Scenery("ParkedBalloon", {-10, 0.1f, 20.5f}, 0,
+    AddChild(scenery, Scenery("ParkedBalloon", {-10, 0.1f, 16.5f}, 0,
                               {Shape("Envelope", SphereMesh(2.6f, 24, 16), {0.98f, 0.45f, 0.55f, 1}, {0, 6.2f, 0}, Vector3(0), {1, 1.15f, 1}),
                                Shape("Band", TorusMesh(2.55f, 0.15f, 32, 8), c.fenceTop, {0, 6.2f, 0}),
                                Shape("Basket", RoundedBoxMesh({1.6f, 1.2f, 1.6f}, 0.15f, 2), {0.75f, 0.5f, 0.3f, 1}, {0, 0.6f, 0}),
@@ -242,10 +242,7 @@ void SkyPlatformScenery(const StageDef& s, Json& scenery, Json& ground, Json& de
                               {Shape("Shell", CylinderMesh(2.4f, 6, 24), c.building, {0, 1.2f, 0}, {90, 0, 0}, {1, 1, 0.8f}),
                                Shape("Door", BoxMesh({0.12f, 2.2f, 5.6f}), c.fence, {-1.9f, 1.1f, 0})},
                               {0, 1.2f, 0}, {4, 2.4f, 6}));
-    // A landing mark at the start and light strips leading to the middle.
-    AddChild(ground, Paint("LandingH1", {-1.2f, 0, -13}, {0.5f, 0.02f, 3}, c.trim));
-    AddChild(ground, Paint("LandingH2", {1.2f, 0, -13}, {0.5f, 0.02f, 3}, c.trim));
-    AddChild(ground, Paint("LandingH3", {0, 0, -13}, {2.4f, 0.02f, 0.5f}, c.trim));
+    // Light strips leading from the start pad to the middle.
     for (int i = 0; i < 6; ++i)
         AddChild(ground, Paint("Strip" + std::to_string(i), {0, 0, -8.0f + 2.5f * static_cast<float>(i)}, {2.4f, 0.02f, 0.4f},
                                i % 2 ? c.fenceTop : c.fence));
@@ -257,7 +254,6 @@ void SkyPlatformScenery(const StageDef& s, Json& scenery, Json& ground, Json& de
         AddChild(decor, Shape("SkyCloud" + std::to_string(i), SphereMesh(1, 16, 10), {1, 1, 1, 1}, at[i], Vector3(0),
                               {size * 1.8f, size * 0.7f, size}, "Diffuse"));
     }
-    AddChild(decor, Shape("Rainbow", TorusMesh(30, 1.2f, 48, 8), {1.0f, 0.75f, 0.5f, 1}, {0, -6, 90}, {90, 0, 0}, Vector3(1), "Diffuse"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -266,15 +262,16 @@ void SkyPlatformScenery(const StageDef& s, Json& scenery, Json& ground, Json& de
 
 void QuarryScenery(const StageDef& s, Json& scenery, Json& ground) {
     const Palette& c = s.colors;
-    AddChild(scenery, Scenery("Cliff", {-6, 0.1f, 21.5f}, 0,
+    AddChild(scenery, Scenery("Cliff", {-6, 0.1f, 17.5f}, 0,
                               {Shape("RockA", RoundedBoxMesh({9, 6, 3.5f}, 1.2f, 3), c.building, {0, 3, 0}),
                                Shape("RockB", RoundedBoxMesh({5, 4, 3}, 1.0f, 3), Darker(c.building, 0.12f), {5.5f, 2, 0.2f}),
                                Shape("Ledge", RoundedBoxMesh({4, 1, 3.8f}, 0.4f, 2), Lighter(c.building, 0.1f), {-2, 6.2f, 0})},
                               {1, 3, 0}, {13.5f, 6.5f, 3.8f}));
-    AddChild(scenery, Scenery("Crane", {12, 0.1f, 20.5f}, 0,
+    AddChild(scenery, Scenery("Crane", {12, 0.1f, 16.5f}, 0,
                               {Shape("Mast", BoxMesh({0.8f, 9, 0.8f}), c.roof, {0, 4.5f, 0}),
                                Shape("Arm", BoxMesh({7, 0.6f, 0.6f}), c.roof, {-2.5f, 9, 0}),
                                Shape("Weight", RoundedBoxMesh({1.4f, 1.2f, 1.2f}, 0.1f, 2), c.trim, {1.5f, 8.6f, 0}),
+                               Shape("Cable", CylinderMesh(0.05f, 2.2f, 6), c.trim, {-5.5f, 7.8f, 0}),
                                Shape("Hook", TorusMesh(0.35f, 0.08f, 16, 6), c.trim, {-5.5f, 6.5f, 0}, {90, 0, 0}),
                                Shape("Base", RoundedBoxMesh({2.4f, 0.6f, 2.4f}, 0.1f, 2), c.trim, {0, 0.3f, 0})},
                               {0, 4.5f, 0}, {2.4f, 9, 2.4f}));
@@ -282,7 +279,7 @@ void QuarryScenery(const StageDef& s, Json& scenery, Json& ground) {
                               {Shape("PileA", ConeMesh(2.2f, 2.4f, 24), c.path, {0, 1.2f, 0}),
                                Shape("PileB", ConeMesh(1.6f, 1.8f, 20), Lighter(c.path, 0.1f), {-0.5f, 0.9f, 3.4f})},
                               {0, 1.2f, 1.6f}, {4, 2.4f, 7}));
-    AddChild(scenery, Scenery("Digger", {16.5f, 0.1f, 14}, 0,
+    AddChild(scenery, Scenery("Digger", {16.5f, 0.1f, 11}, 0,
                               {Shape("Body", RoundedBoxMesh({2.4f, 1.6f, 3}, 0.3f, 2), c.roof, {0, 1.3f, 0}),
                                Shape("Cab", RoundedBoxMesh({1.6f, 1.4f, 1.4f}, 0.2f, 2), Lighter(c.roof, 0.3f), {0, 2.7f, 0.5f}),
                                Shape("Arm", BoxMesh({0.4f, 0.4f, 3}), c.roof, {0, 2.2f, -2.2f}, {-25, 0, 0}),

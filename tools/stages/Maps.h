@@ -7,10 +7,10 @@
 
 namespace stages {
 
-// The stage's walkable ground: x from -20 to 20, z from -22 to 24, its top at 0.1 in the map.
+// The stage's walkable ground: x from -20 to 20, z from -22 to 20, its top at 0.1 in the map.
 inline constexpr float kHalfWidth = 20.0f;
 inline constexpr float kNear = -22.0f;
-inline constexpr float kFar = 24.0f;
+inline constexpr float kFar = 20.0f;
 
 Json BuildMap(const StageDef& stage);
 

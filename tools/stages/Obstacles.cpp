@@ -217,14 +217,14 @@ void BuildingLook(const ObstacleSpec& s, Parts& p) {
             float y = board * (static_cast<float>(row) + 0.5f);
             Color c = row % 2 ? s.main : Darker(s.main, 0.1f);
             std::string r = std::to_string(row);
-            p.pieces.push_back(Piece("Front" + r, BoxMesh({w, board - 0.04f, 0.2f}), c, {0, y, -w / 2}));
-            p.pieces.push_back(Piece("Back" + r, BoxMesh({w, board - 0.04f, 0.2f}), c, {0, y, w / 2}));
+            p.pieces.push_back(Piece("Front" + r, BoxMesh({w, board - 0.04f, 0.2f}), c, {0, y, w / 2}));
+            p.pieces.push_back(Piece("Back" + r, BoxMesh({w, board - 0.04f, 0.2f}), c, {0, y, -w / 2}));
             p.pieces.push_back(Piece("Left" + r, BoxMesh({0.2f, board - 0.04f, w - 0.4f}), c, {-w / 2 + 0.1f, y, 0}));
             p.pieces.push_back(Piece("Right" + r, BoxMesh({0.2f, board - 0.04f, w - 0.4f}), c, {w / 2 - 0.1f, y, 0}));
         }
         p.pieces.push_back(Piece("RoofL", BoxMesh({1.9f, 0.18f, w + 0.4f}), s.accent, {-0.75f, h + 0.45f, 0}, {0, 0, 32}));
         p.pieces.push_back(Piece("RoofR", BoxMesh({1.9f, 0.18f, w + 0.4f}), s.accent, {0.75f, h + 0.45f, 0}, {0, 0, -32}));
-        p.pieces.push_back(Piece("Door", BoxMesh({0.9f, 1.6f, 0.08f}), Lighter(s.accent, 0.5f), {0, 0.8f, -w / 2 - 0.12f}));
+        p.pieces.push_back(Piece("Door", BoxMesh({0.9f, 1.6f, 0.08f}), Lighter(s.accent, 0.5f), {0, 0.8f, w / 2 + 0.12f}));
         p.colliderSize = {w + 0.2f, h + 1.0f, w + 0.2f};
         p.colliderCenter = {0, (h + 1.0f) / 2, 0};
         p.aim = {0, 1.4f, 0};
@@ -350,21 +350,23 @@ void NormalLook(const ObstacleSpec& s, Parts& p) {
 // Patients
 // ---------------------------------------------------------------------------------------------
 
-// A little animal resting on a mat, with a bandage; its animator plays "Sick" until "isHeal".
+// A little animal resting on a mat, with a bandage, looking along +z (as every model does); its
+// animator plays "Sick" until "isHeal".
 void PatientLook(const ObstacleSpec& s, Parts& p, const std::string& key) {
-    Json avatar = Object("Avatar", {0, 0.2f, 0});
+    // A little bigger than life, so the child sees it from across the stage.
+    Json avatar = Object("Avatar", {0, 0.2f, 0}, Vector3(0), Vector3(1.4f));
     AddComponent(avatar, {{"type", "Animator"}, {"runtimeAnimatorController", kPatientAnimator}});
     // Everything the animator moves hangs under one figure, so the whole animal hops together.
     Json figure = Object("Figure");
     Color fur = s.main;
     Json body = Shape("BodyShape", SphereMesh(0.55f, 16, 12), fur, {0, 0.55f, 0}, Vector3(0), {1, 0.9f, 1.1f});
-    Json head = Object("Head", {0, 1.25f, -0.2f});
+    Json head = Object("Head", {0, 1.25f, 0.2f});
     AddChild(head, Shape("HeadShape", SphereMesh(0.45f, 16, 12), Lighter(fur, 0.08f)));
-    AddChild(head, Shape("EyeL", SphereMesh(0.07f, 10, 8), {0.1f, 0.1f, 0.15f, 1}, {-0.17f, 0.08f, -0.4f}));
-    AddChild(head, Shape("EyeR", SphereMesh(0.07f, 10, 8), {0.1f, 0.1f, 0.15f, 1}, {0.17f, 0.08f, -0.4f}));
-    AddChild(head, Shape("Cheeks", SphereMesh(0.1f, 10, 8), {1.0f, 0.55f, 0.6f, 1}, {0, -0.12f, -0.42f}, Vector3(0), {2.6f, 0.5f, 0.5f}));
+    AddChild(head, Shape("EyeL", SphereMesh(0.07f, 10, 8), {0.1f, 0.1f, 0.15f, 1}, {-0.17f, 0.08f, 0.4f}));
+    AddChild(head, Shape("EyeR", SphereMesh(0.07f, 10, 8), {0.1f, 0.1f, 0.15f, 1}, {0.17f, 0.08f, 0.4f}));
+    AddChild(head, Shape("Cheeks", SphereMesh(0.1f, 10, 8), {1.0f, 0.55f, 0.6f, 1}, {0, -0.12f, 0.42f}, Vector3(0), {2.6f, 0.5f, 0.5f}));
     if (s.look == "duck") {
-        AddChild(head, Shape("Beak", ConeMesh(0.16f, 0.35f, 12), s.accent, {0, -0.05f, -0.55f}, {-90, 0, 0}));
+        AddChild(head, Shape("Beak", ConeMesh(0.16f, 0.35f, 12), s.accent, {0, -0.05f, 0.55f}, {90, 0, 0}));
     } else {
         bool bunny = s.look == "bunny";
         for (int side = -1; side <= 1; side += 2) {
@@ -374,31 +376,31 @@ void PatientLook(const ObstacleSpec& s, Parts& p, const std::string& key) {
                                 bunny ? Vector3(1) : Vector3(1, 1.4f, 0.6f)));
             AddChild(head, ear);
         }
-        AddChild(head, Shape("Nose", SphereMesh(0.07f, 10, 8), s.accent, {0, -0.05f, -0.45f}));
+        AddChild(head, Shape("Nose", SphereMesh(0.07f, 10, 8), s.accent, {0, -0.05f, 0.45f}));
     }
     Json bandage = Object("Bandage", {0, 0.2f, 0});
     AddChild(bandage, Shape("Wrap", TorusMesh(0.44f, 0.06f, 24, 6), {1, 1, 1, 1}, Vector3(0), {10, 0, 0}));
-    AddChild(bandage, Shape("Cross", BoxMesh({0.24f, 0.08f, 0.06f}), {0.95f, 0.25f, 0.3f, 1}, {0, 0.02f, -0.46f}));
-    AddChild(bandage, Shape("Cross2", BoxMesh({0.08f, 0.24f, 0.06f}), {0.95f, 0.25f, 0.3f, 1}, {0, 0.02f, -0.46f}));
+    AddChild(bandage, Shape("Cross", BoxMesh({0.24f, 0.08f, 0.06f}), {0.95f, 0.25f, 0.3f, 1}, {0, 0.02f, 0.46f}));
+    AddChild(bandage, Shape("Cross2", BoxMesh({0.08f, 0.24f, 0.06f}), {0.95f, 0.25f, 0.3f, 1}, {0, 0.02f, 0.46f}));
     AddChild(head, bandage);
     AddChild(figure, body);
     AddChild(figure, head);
-    AddChild(figure, Shape("Tummy", SphereMesh(0.32f, 12, 8), Lighter(fur, 0.35f), {0, 0.5f, -0.35f}, Vector3(0), {1, 1, 0.5f}));
+    AddChild(figure, Shape("Tummy", SphereMesh(0.32f, 12, 8), Lighter(fur, 0.35f), {0, 0.5f, 0.35f}, Vector3(0), {1, 1, 0.5f}));
     for (int side = -1; side <= 1; side += 2)
         AddChild(figure, Shape(side < 0 ? "FootL" : "FootR", SphereMesh(0.18f, 10, 8), Darker(fur, 0.1f),
-                               {0.28f * static_cast<float>(side), 0.12f, -0.3f}, Vector3(0), {1, 0.6f, 1.4f}));
+                               {0.28f * static_cast<float>(side), 0.12f, 0.3f}, Vector3(0), {1, 0.6f, 1.4f}));
     AddChild(avatar, figure);
     p.figures.push_back(avatar);
-    p.figures.push_back(Shape("Mat", RoundedBoxMesh({2.0f, 0.14f, 2.0f}, 0.06f), Color(0.55f, 0.78f, 0.98f, 1),
+    p.figures.push_back(Shape("Mat", RoundedBoxMesh({2.6f, 0.14f, 2.6f}, 0.06f), Color(0.55f, 0.78f, 0.98f, 1),
                               {0, 0.07f, 0}));
-    p.figures.push_back(Shape("Pillow", RoundedBoxMesh({0.9f, 0.2f, 0.5f}, 0.08f), {1, 1, 1, 1}, {0, 0.2f, 0.7f}));
+    p.figures.push_back(Shape("Pillow", RoundedBoxMesh({1.2f, 0.25f, 0.6f}, 0.1f), {1, 1, 1, 1}, {0, 0.2f, -1.0f}));
     p.rootComponents.push_back({{"type", "PatientHealBehaviour"}, {"avatorAnimator", ComponentRef(key + "/Body/Avatar", "Animator")}});
-    p.colliderSize = {2.0f, 1.9f, 2.0f};
-    p.colliderCenter = {0, 0.95f, 0};
-    p.aim = {0, 0.8f, 0};
-    p.top = 2.2f;
+    p.colliderSize = {2.6f, 2.6f, 2.6f};
+    p.colliderCenter = {0, 1.3f, 0};
+    p.aim = {0, 1.0f, 0};
+    p.top = 2.9f;
     p.burst = "Effect_Hearts";
-    p.effectScale = 1.6f;
+    p.effectScale = 2.6f;
     p.explosion = "Heal";
 }
 
@@ -446,8 +448,8 @@ void SeedLook(const ObstacleSpec& s, Parts& p, const std::string& key) {
     p.firstChildren.push_back(plant);
     p.pieces.push_back(Piece("Mound", SphereMesh(0.9f, 16, 8), s.main, {0, 0.05f, 0}, Vector3(0), {1.3f, 0.45f, 1.3f}));
     p.pieces.push_back(Piece("Seed", SphereMesh(0.22f, 12, 8), {0.85f, 0.65f, 0.35f, 1}, {0, 0.45f, 0}, {0, 0, 30}, {1, 1.4f, 1}));
-    p.pieces.push_back(Piece("SignPost", CylinderMesh(0.05f, 0.8f, 8), {0.62f, 0.42f, 0.24f, 1}, {0.9f, 0.4f, -0.5f}));
-    p.pieces.push_back(Piece("Sign", RoundedBoxMesh({0.5f, 0.35f, 0.06f}, 0.04f), s.accent, {0.9f, 0.85f, -0.52f}));
+    p.pieces.push_back(Piece("SignPost", CylinderMesh(0.05f, 0.8f, 8), {0.62f, 0.42f, 0.24f, 1}, {0.9f, 0.4f, 0.5f}));
+    p.pieces.push_back(Piece("Sign", RoundedBoxMesh({0.5f, 0.35f, 0.06f}, 0.04f), s.accent, {0.9f, 0.85f, 0.52f}));
     p.rootComponents.push_back({{"type", "PlantGrowUpBehaviour"},
                                 {"animator", ComponentRef(key + "/Plant", "Animator")},
                                 {"growUpHeight", rise},

@@ -6,8 +6,9 @@ namespace stages {
 
 namespace {
 
-// Six spots in a wide ring around the middle, the nearest 8 m in front of the start point.
-std::vector<Spot> RingSpots() { return {{-9, -5}, {9, -5}, {-13, 6}, {13, 6}, {-6, 15}, {7, 15}}; }
+// Six spots in a wide ring around the middle, the nearest 9 m from the start point, every two at least
+// 10 m apart.
+std::vector<Spot> RingSpots() { return {{-8, -5}, {8, -5}, {-12, 4}, {12, 4}, {-5, 12}, {6, 12}}; }
 
 ObstacleSpec Spec(const std::string& stage, const std::string& name, Kind kind, const std::string& look, Color main,
                   Color accent) {
@@ -72,7 +73,7 @@ StageDef SkyPlatform() {
     s.id = 3;
     s.name = "SkyPlatform";
     s.devName = "Storm";
-    s.colors = {{0.86f, 0.92f, 1.0f, 1},  {0.4f, 0.62f, 0.95f, 1}, {0.97f, 0.97f, 0.95f, 1}, {0.4f, 0.62f, 0.95f, 1},
+    s.colors = {{0.68f, 0.82f, 0.98f, 1},  {0.4f, 0.62f, 0.95f, 1}, {0.97f, 0.97f, 0.95f, 1}, {0.4f, 0.62f, 0.95f, 1},
                 {1.0f, 0.8f, 0.2f, 1},    {0.9f, 0.9f, 0.95f, 1},  {1.0f, 0.35f, 0.3f, 1},   {1.0f, 0.55f, 0.15f, 1},
                 {0.45f, 0.78f, 0.45f, 1}, {0.55f, 0.36f, 0.22f, 1}, {1.0f, 1.0f, 1.0f, 1}};
     s.skyboxTransition = 0.05f;
@@ -84,11 +85,12 @@ StageDef SkyPlatform() {
                 Spec(n, "BlockTower", Kind::building, "blocktower", {0.98f, 0.45f, 0.55f, 1}, {0.4f, 0.62f, 0.95f, 1}),
                 Spec(n, "CrateStack", Kind::normal, "crates", {0.9f, 0.75f, 0.55f, 1}, {0.4f, 0.62f, 0.95f, 1})};
     s.spots = RingSpots();
-    s.modes[0] = {{"Obs_SkyPlatform_RainCloud", 1, 0, 0}, {"Obs_SkyPlatform_Balloons", 5, 0, 1},
-                  {"Obs_SkyPlatform_CrateStack", 3, 0, 2}, {"Obs_SkyPlatform_BlockTower", 5, 0, 3},
+    // Things in the air stand on the far spots, so that from the start none floats in front of another.
+    s.modes[0] = {{"Obs_SkyPlatform_RainCloud", 1, 0, 2}, {"Obs_SkyPlatform_Balloons", 5, 0, 3},
+                  {"Obs_SkyPlatform_CrateStack", 3, 0, 0}, {"Obs_SkyPlatform_BlockTower", 5, 0, 1},
                   {"Obs_SkyPlatform_StormCloud", 1, 1, 4}, {"Obs_SkyPlatform_Kite", 4, 0, 5}};
-    s.modes[1] = {{"Obs_SkyPlatform_RainCloud", 2, 0, 0}, {"Obs_SkyPlatform_Balloons", 4, 0, 1},
-                  {"Obs_SkyPlatform_CrateStack", 4, 0, 2}, {"Obs_SkyPlatform_BlockTower", 5, 0, 3},
+    s.modes[1] = {{"Obs_SkyPlatform_RainCloud", 2, 0, 2}, {"Obs_SkyPlatform_Balloons", 4, 0, 3},
+                  {"Obs_SkyPlatform_CrateStack", 4, 0, 0}, {"Obs_SkyPlatform_BlockTower", 5, 0, 1},
                   {"Obs_SkyPlatform_StormCloud", 2, 0, 4}, {"Obs_SkyPlatform_Kite", 3, 1, 5}};
     // The flying car acts on things on the ground from above them.
     s.standHeight[1] = 3.0f;
@@ -131,8 +133,8 @@ const ObstacleSpec* StageDef::Model(const std::string& key) const {
 std::vector<StageDef> Stages() { return {FireStation(), ClinicGarden(), SkyPlatform(), Quarry()}; }
 
 float StandingHeight(Kind kind) {
-    if (kind == Kind::cloud) return 6.5f;
-    if (kind == Kind::airborne) return 5.5f;
+    if (kind == Kind::cloud) return 4.8f;
+    if (kind == Kind::airborne) return 4.2f;
     return 0.0f;
 }
 
