@@ -65,7 +65,7 @@ void PlayerInputMovement::Move() {
         float cameraHeading = cam ? cam->transform()->eulerAngles().y : 0.0f;
         targetRotation = std::atan2(input.x, input.z) * engine::Mathf::Rad2Deg + cameraHeading;
         float heading = engine::Mathf::SmoothDampAngle(t->eulerAngles().y, targetRotation, rotationVelocity,
-                                                       rotationSmoothTime, engine::Mathf::Infinity, d);
+                                                       rotationSmoothTime, d, engine::Mathf::Infinity);
         t->SetEulerAngles(engine::Vector3(0, heading, 0));
     }
 
