@@ -76,10 +76,7 @@ void PlayerInputMovement::Move() {
             return;
     }
     engine::Vector3 direction = engine::Vec3::Normalize(engine::Quat::Euler(0, targetRotation, 0) * engine::Vectors::forward);
-    engine::Vector3 next = origin + direction * speed * d;
-    if (rigid) {
-        rigid->MovePosition(next);
-    } else {
-        t->SetPosition(next);
-    }
+    // The transform, not a body move: a move queued for the next step would undo what the hover,
+    // flight and charge routines put on the transform in between.
+    if (speed != 0) t->SetPosition(origin + direction * speed * d);
 }

@@ -43,6 +43,7 @@
 #include "game/playmode/UICanvasPlayerInputs.h"
 #include "game/playmode/UIVirtualButton.h"
 #include "game/registration/GameRegistration.h"
+#include "game/world/ObstacleController.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
@@ -243,6 +244,22 @@ protected:
         std::optional<engine::Vector2> point = ScreenPointOf(engine::GameObject::Find(path));
         return point ? *point : engine::Vector2(-1000.0f);
     }
+    // An obstacle of `type` standing at `at` (its body a child, as the stage's obstacles have it),
+    // cleared by action `actionId`, reached `addDistance` beyond the skill's reach.
+    static ObstacleController* MakeObstacle(ObstacleType type, engine::Vector3 at, int actionId, float addDistance = 1) {
+        engine::GameObject* root = engine::GameObject::Create("Obstacle");
+        engine::GameObject* body = engine::GameObject::Create("Body", root->transform());
+        body->transform()->SetLocalPosition({0, 1, 0});
+        root->transform()->SetPosition(at);
+        auto* obstacle = root->AddComponent<ObstacleController>();
+        obstacle->obstacleType = type;
+        obstacle->obstacleData.id = 900 + actionId;
+        obstacle->obstacleData.actionId = actionId;
+        obstacle->obstacleData.addDistance = addDistance;
+        return obstacle;
+    }
+    // A tap on the obstacle's mark: the stage driver sends the robot there.
+    static void SendTo(ObstacleController* obstacle) { PlayModeManager::Instance->PlayAction(obstacle); }
     // Owns every skill and the transform of the current robot (both modes).
     static void OwnEverything() {
         for (int id : DataManager::Instance->GetSkillIdsByCharacterId(Statics::CharacterId))
