@@ -28,6 +28,7 @@
 #include "game/playmode/PlayerInputKey.h"
 #include "game/playmode/Robot.h"
 #include "game/playmode/RobotContent.h"
+#include "support/TempDir.h"
 #include "game/select/SelectCharacterConverter.h"
 #include "game/sound/Sound.h"
 #include "support/TestEngine.h"
@@ -389,8 +390,8 @@ TEST(RobotShapes, NamesGiveSizedMeshesAndBadNamesGiveNone) {
 }
 
 TEST(RobotAtlasDocument, BrokenDocumentsAreRefusedWithAReason) {
-    fs::path dir = fs::temp_directory_path() / "marvask_robot_atlas_test";
-    fs::create_directories(dir);
+    test::TempDir folder("atlas");
+    const fs::path& dir = folder.path();
     engine::Image sheet(64, 32, engine::Colors::red);
     ASSERT_TRUE(sheet.WritePNG((dir / "sheet.png").string()));
     auto doc = [](Json sprites) { return Json{{"name", "T"}, {"texture", "sheet.png"}, {"sprites", sprites}}; };
@@ -418,7 +419,6 @@ TEST(RobotAtlasDocument, BrokenDocumentsAreRefusedWithAReason) {
         EXPECT_FALSE(ReadSpriteAtlasDocument(c.document, dir, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace
