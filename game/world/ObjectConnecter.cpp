@@ -35,26 +35,27 @@ void ObjectConnecter::ConnectItemByObject() {
         taken[static_cast<size_t>(index)] = true;
         permutation.push_back(index);
     }
-    size_t unrewarded = 0;
+    size_t noCoin = 0, noParts = 0;
     for (int i = 0; i < count; ++i) {
         ObstacleController* obstacle = obstacleControllers[static_cast<size_t>(i)].get();
         size_t p = static_cast<size_t>(permutation[static_cast<size_t>(i)]);
         if (!obstacle) continue;
-        // An obstacle whose drawn index has no item keeps none (the stage has fewer rewards than obstacles).
-        if (p >= coinItemControllers.size() || p >= partsItemControllers.size()) {
-            ++unrewarded;
+        // A stage with fewer items than obstacles leaves the drawn obstacles without them.
+        if (p < coinItemControllers.size()) obstacle->SetCoinItemController(coinItemControllers[p].get());
+        else ++noCoin;
+        if (p >= partsItemControllers.size()) {
+            ++noParts;
             continue;
         }
-        obstacle->SetCoinItemController(coinItemControllers[p].get());
         ItemController* parts = partsItemControllers[p].get();
         obstacle->SetPartsItemController(parts);
         if (parts) parts->SetPosValue(obstacle->transform()->position());
     }
-    if (unrewarded > 0)
-        engine::Debug::Log("ObjectConnecter: " + std::to_string(unrewarded) + " obstacle(s) hide no reward: " +
-                           std::to_string(coinItemControllers.size()) + " coin and " +
-                           std::to_string(partsItemControllers.size()) + " parts items for " + std::to_string(count) +
-                           " obstacles");
+    if (noCoin > 0 || noParts > 0)
+        engine::Debug::Log("ObjectConnecter: " + std::to_string(noCoin) + " obstacle(s) hide no coin and " +
+                           std::to_string(noParts) + " no parts item: " + std::to_string(coinItemControllers.size()) +
+                           " coins and " + std::to_string(partsItemControllers.size()) + " parts items for " +
+                           std::to_string(count) + " obstacles");
 }
 
 void ObjectConnecter::ReConnectItemByobject(ItemController* itemController) {

@@ -98,6 +98,7 @@ void ObstacleController::CheckEffectType(EffectType effectType) {
                 CheckCount();
             } else if (obstacleDestruction) {
                 obstacleDestruction->CheckObstacleType(obstacleType);
+                Cleared();
             }
             break;
         case EffectType::fire:
@@ -115,8 +116,18 @@ void ObstacleController::CheckCount() {
         engine::Debug::LogError("ObstacleController: the building \"" + gameObject()->name + "\" has no ObstacleDestruction");
         return;
     }
-    if (currentCount != breakCount) destruction->CheckCount(currentCount, maxDropPiece);
-    else destruction->CheckObstacleType(ObstacleType::building);
+    if (currentCount != breakCount) {
+        destruction->CheckCount(currentCount, maxDropPiece);
+    } else {
+        destruction->CheckObstacleType(ObstacleType::building);
+        Cleared();
+    }
+}
+
+void ObstacleController::Cleared() {
+    if (isCleared_) return;
+    isCleared_ = true;
+    if (OnObstacleCleared.HasListeners()) OnObstacleCleared.Invoke(this);
 }
 
 engine::Coroutine ObstacleController::IFire() {
@@ -129,7 +140,10 @@ engine::Coroutine ObstacleController::IFire() {
         flame->transform()->SetLocalScale(burnScale);
         flame->SetActive(true);
     }
-    if (obstacleDestruction) obstacleDestruction->BurnExplosion(flame);
+    if (obstacleDestruction) {
+        obstacleDestruction->BurnExplosion(flame);
+        Cleared();
+    }
 }
 
 engine::Coroutine ObstacleController::Shake() {

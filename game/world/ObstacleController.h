@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Sprite.h"
 #include "game/data/DataRecords.h"
@@ -22,6 +23,10 @@ class ObstacleDestruction;
 
 class ObstacleController : public engine::Behaviour, public IMarkable, public ISkillTarget {
 public:
+    // Raised once per obstacle when its final reaction begins (a burst, a burn, a fire put out, a
+    // patient healed, a seed grown): what it hides can be shown.
+    static inline engine::Event<void(ObstacleController*)> OnObstacleCleared;
+
     ObstacleType obstacleType = ObstacleType::normal;
     // The mark icons; taken from the loaded atlas named `iconSpriteAtlasName` at placement when unset.
     std::shared_ptr<engine::SpriteAtlas> iconSpriteAtlas;
@@ -85,6 +90,8 @@ public:
     void UnlockMark(Mark* mark) override;
 
 private:
+    void Cleared();
+    bool isCleared_ = false;
     static std::shared_ptr<engine::SpriteAtlas> FindIconAtlas(const std::string& name);
     // The rewarded ad of a mark's unlock; on success the notice, the grant and the mark's refresh.
     static void ShowMarkAd(const ObstacleData& row, engine::Ref<Mark> mark);

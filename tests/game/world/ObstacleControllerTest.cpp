@@ -186,5 +186,24 @@ TEST_F(ObstacleTest, MarkAnswersFollowTheSkillTheTargetAndTheHits) {
     EXPECT_EQ(fire->SetTarget(), fire->transform()->GetChild(0));
 }
 
+TEST_F(ObstacleTest, ClearedIsRaisedOnceWhenTheFinalReactionBegins) {
+    std::vector<std::string> cleared;
+    auto token = ObstacleController::OnObstacleCleared.Add(
+        [&](ObstacleController* o) { cleared.push_back(o->obstacleData.prefabName.substr(16)); });
+    ObstacleController* shed = Find("OldShed");
+    shed->CheckEffectType(EffectType::physically);
+    shed->CheckEffectType(EffectType::physically);
+    EXPECT_TRUE(cleared.empty()) << "a building with hits to go is not cleared";
+    shed->CheckEffectType(EffectType::physically);
+    shed->CheckEffectType(EffectType::physically);
+    Find("HayFire")->CheckEffectType(EffectType::physically);
+    Find("CrateStack")->CheckEffectType(EffectType::notForAttack);
+    Find("TrashFire")->CheckEffectType(EffectType::fire);
+    Seconds(1.0f);
+    Find("TrashFire")->CheckEffectType(EffectType::physically);
+    ObstacleController::OnObstacleCleared.Remove(token);
+    EXPECT_EQ(cleared, (std::vector<std::string>{"OldShed", "HayFire", "TrashFire"}));
+}
+
 }  // namespace
 }  // namespace stagetest
