@@ -96,7 +96,7 @@ Json TreeRow(const StageDef& s) {
     AddComponent(row, {{"type", "BreakableObject"}});
     AddComponent(row, {{"type", "NavMeshModifier"}, {"area", 1}});
     for (int i = 0; i < 4; ++i) {
-        Json tree = Object("Tree" + std::to_string(i), {static_cast<float>(i % 2) * 0.8f, 0, 5.0f * static_cast<float>(i)});
+        Json tree = Object("Tree" + std::to_string(i), {static_cast<float>(i % 2) * 0.8f, 0, 3.5f * static_cast<float>(i)});
         tree["tag"] = "Tree";
         AddComponent(tree, {{"type", "Tree"}});
         AddComponent(tree, {{"type", "EnvironmentMat"}, {"standardShader", "Standard"}, {"ditheringShader", "See-through Dither"}});

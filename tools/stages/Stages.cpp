@@ -6,9 +6,9 @@ namespace stages {
 
 namespace {
 
-// Six spots in a wide ring around the middle, the nearest 9 m from the start point, every two at least
-// 10 m apart.
-std::vector<Spot> RingSpots() { return {{-8, -5}, {8, -5}, {-12, 4}, {12, 4}, {-5, 12}, {6, 12}}; }
+// Six spots in a wide ring around the middle, every two 12 m apart or more, each seen from the start
+// camera in a direction of its own (no spot stands behind a nearer one).
+std::vector<Spot> RingSpots() { return {{-6, -6}, {6, -6}, {-14, 3}, {14, 3}, {-6, 12}, {6, 12}}; }
 
 ObstacleSpec Spec(const std::string& stage, const std::string& name, Kind kind, const std::string& look, Color main,
                   Color accent) {
