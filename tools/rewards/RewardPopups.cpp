@@ -39,13 +39,13 @@ Json PickUpPopup() {
     const std::string name = "P_PopupPickUpParts";
     const std::string root = name + "/Root/";
     // Two lines at the top of the screen, one per kind; nothing in them takes a touch.
-    Json coinIcon = Object("Icon", Json::array({Rect({0.5f, 0.5f}, {-570.0f, 0.0f}, {120.0f, 120.0f}), Picture(kWhite),
+    Json coinIcon = Object("Icon", Json::array({Rect({0.5f, 0.5f}, {-515.0f, 0.0f}, {100.0f, 100.0f}), Picture(kWhite),
                                                 AtlasSprite(kIconAtlas, "Coin")}));
-    Json coinLine = Object("CoinLine", Json::array({Rect({0.5f, 1.0f}, {0.0f, -230.0f}, {1300.0f, 150.0f}), Picture(kPlate)}),
-                           Json::array({coinIcon, TextObject("Text", {70.0f, 0.0f}, {1120.0f, 140.0f}, 52, kWhite)}));
-    Json picture = Object("Picture", Json::array({Rect({0.5f, 0.5f}, {-560.0f, 0.0f}, {150.0f, 150.0f}), Picture(kWhite)}));
-    Json partsLine = Object("PartsLine", Json::array({Rect({0.5f, 1.0f}, {0.0f, -410.0f}, {1300.0f, 170.0f}), Picture(kPlate)}),
-                            Json::array({picture, TextObject("Text", {80.0f, 0.0f}, {1100.0f, 160.0f}, 52, kWhite)}));
+    Json coinLine = Object("CoinLine", Json::array({Rect({0.5f, 1.0f}, {0.0f, -175.0f}, {1150.0f, 120.0f}), Picture(kPlate)}),
+                           Json::array({coinIcon, TextObject("Text", {60.0f, 0.0f}, {1000.0f, 112.0f}, 44, kWhite)}));
+    Json picture = Object("Picture", Json::array({Rect({0.5f, 0.5f}, {-505.0f, 0.0f}, {120.0f, 120.0f}), Picture(kWhite)}));
+    Json partsLine = Object("PartsLine", Json::array({Rect({0.5f, 1.0f}, {0.0f, -315.0f}, {1150.0f, 140.0f}), Picture(kPlate)}),
+                            Json::array({picture, TextObject("Text", {70.0f, 0.0f}, {980.0f, 132.0f}, 44, kWhite)}));
     Json component = {{"type", "UIPickUpPartsPopup"},
                       {"cointText", Ref(root + "CoinLine/Text", "Text")},
                       {"partsText", Ref(root + "PartsLine/Text", "Text")},
@@ -70,7 +70,7 @@ Json BuyCharacterPopup() {
     const std::string name = "P_PopupBuyCharacter";
     const std::string window = name + "/Root/Window/";
     Json dim = Object("Dim", Json::array({Stretch(), Picture(Color(0.0f, 0.0f, 0.0f, 0.55f), true)}));
-    Json info = TextObject("Info", {0.0f, 290.0f}, {900.0f, 120.0f}, 54, kInk, "BuyMessage");
+    Json info = TextObject("Info", {-50.0f, 285.0f}, {760.0f, 130.0f}, 50, kInk, "BuyMessage");
     Json icon = Object("Icon", Json::array({Rect({0.5f, 0.5f}, {0.0f, 70.0f}, {300.0f, 300.0f}), Picture(kWhite),
                                             {{"type", "UIIcon"}, {"iconImage", Ref(window + "Icon", "Image")}}}));
     Json namePlate = Object("NamePlate", Json::array({Rect({0.5f, 0.5f}, {0.0f, -120.0f}, {460.0f, 100.0f}), Picture(kBlue)}),
@@ -87,7 +87,7 @@ Json BuyCharacterPopup() {
                                     {"face", Ref(window + "BuyButton", "Image")}}}),
                       Json::array({coin, TextObject("Price", {60.0f, 0.0f}, {240.0f, 140.0f}, 80, kWhite)}));
     Json close = Object("CloseButton",
-                        Json::array({Rect({0.5f, 0.5f}, {440.0f, 270.0f}, {170.0f, 170.0f}), Picture(kWhite, true),
+                        Json::array({Rect({0.5f, 0.5f}, {480.0f, 310.0f}, {170.0f, 170.0f}), Picture(kWhite, true),
                                      AtlasSprite(kIconAtlas, "Close"),
                                      Button(window + "CloseButton", Json::array({Call(name, "UIBuyCharacterPopUp", "Cancel")}))}));
     Json windowObject = Object("Window", Json::array({Rect({0.5f, 0.5f}, {0.0f, 0.0f}, {1100.0f, 760.0f}), Picture(kWindow)}),

@@ -93,17 +93,17 @@ Json Pile(const std::string& name, Json bitShape) {
 }  // namespace
 
 Json CoinPrefab() {
-    // At its shown scale of 0.25 the coin is about 1.1 across: big enough to see over an obstacle.
-    Json face = Shape("Face", "Cylinder", kGold, Vector3(0.0f), Vector3(90.0f, 0.0f, 0.0f), Vector3(4.4f, 0.16f, 4.4f),
+    // At its shown scale of 0.25 the coin is about 1.5 across: big enough to see over an obstacle.
+    Json face = Shape("Face", "Cylinder", kGold, Vector3(0.0f), Vector3(90.0f, 0.0f, 0.0f), Vector3(6.0f, 0.2f, 6.0f),
                       "Standard");
     Json inner = Shape("Inner", "Cylinder", kGoldLight, Vector3(0.0f), Vector3(90.0f, 0.0f, 0.0f),
-                       Vector3(3.2f, 0.2f, 3.2f), "Standard");
-    Json rim = Shape("Rim", "Torus", kGoldDark, Vector3(0.0f), Vector3(90.0f, 0.0f, 0.0f), Vector3(4.3f, 1.2f, 4.3f),
+                       Vector3(4.4f, 0.26f, 4.4f), "Standard");
+    Json rim = Shape("Rim", "Torus", kGoldDark, Vector3(0.0f), Vector3(90.0f, 0.0f, 0.0f), Vector3(5.9f, 1.6f, 5.9f),
                      "Standard");
     Json star = Object("Star", Json::array({{{"type", "SpriteRenderer"}}, AtlasSprite(kIconAtlas, "Star")}));
-    Place(star, Vector3(0.0f, 0.0f, -0.22f), Vector3(0.0f), Vector3(2.0f));
+    Place(star, Vector3(0.0f, 0.0f, -0.28f), Vector3(0.0f), Vector3(2.8f));
     Json starBack = Object("StarBack", Json::array({{{"type", "SpriteRenderer"}}, AtlasSprite(kIconAtlas, "Star")}));
-    Place(starBack, Vector3(0.0f, 0.0f, 0.22f), Vector3(0.0f, 180.0f, 0.0f), Vector3(2.0f));
+    Place(starBack, Vector3(0.0f, 0.0f, 0.28f), Vector3(0.0f, 180.0f, 0.0f), Vector3(2.8f));
     Json model = Object("Model", Json::array({{{"type", "RewardSpin"}, {"degreesPerSecond", 240}, {"bobHeight", 0.4}}}),
                         Json::array({face, inner, rim, star, starBack}));
     return Object(kCoinKey, RewardComponents(kCoinKey, true),
@@ -112,13 +112,13 @@ Json CoinPrefab() {
 
 Json PiecePrefab(const Piece& piece) {
     const std::string& root = piece.prefabName;
-    // At its shown scale of 0.5 the badge is about 1.8 across; it always faces the camera.
+    // At its shown scale of 0.5 the badge is about 2.4 across; it always faces the camera.
     Json glow = Object("Glow", Json::array({{{"type", "SpriteRenderer"}, {"color", Col(kPartsGlow)}}, AtlasSprite(kIconAtlas, "Glow")}));
-    Place(glow, Vector3(0.0f, 0.0f, 0.04f), Vector3(0.0f), Vector3(1.7f));
+    Place(glow, Vector3(0.0f, 0.0f, 0.05f), Vector3(0.0f), Vector3(2.3f));
     Json disc = Object("Disc", Json::array({{{"type", "SpriteRenderer"}}, AtlasSprite(kIconAtlas, "Badge")}));
-    Place(disc, Vector3(0.0f), Vector3(0.0f), Vector3(1.4f));
+    Place(disc, Vector3(0.0f), Vector3(0.0f), Vector3(1.9f));
     Json picture = Object("Picture", Json::array({{{"type", "SpriteRenderer"}}, AtlasSprite(piece.atlas, piece.prefabName)}));
-    Place(picture, Vector3(0.0f, 0.0f, -0.04f), Vector3(0.0f), Vector3(1.35f));
+    Place(picture, Vector3(0.0f, 0.0f, -0.05f), Vector3(0.0f), Vector3(1.8f));
     Json badge = Object("Badge", Json::array({{{"type", "EffectLookCamera"}}}), Json::array({glow, disc, picture}));
     Json model = Object("Model", Json::array({{{"type", "RewardSpin"}, {"degreesPerSecond", 0}, {"bobHeight", 0.3}}}),
                         Json::array({badge}));
@@ -127,13 +127,13 @@ Json PiecePrefab(const Piece& piece) {
 }
 
 Json RewardsPrefab() {
-    // A coin bit: a small gold coin that flashes as it turns (about 0.3 across at the bits' 0.25).
+    // A coin bit: a small gold coin that flashes as it turns (about 0.5 across at the bits' 0.25).
     Json coinBit = Shape("Shape", "Cylinder", kGold, Vector3(0.0f), Vector3(90.0f, 0.0f, 45.0f),
-                         Vector3(1.3f, 0.12f, 1.3f), "Standard");
+                         Vector3(2.0f, 0.16f, 2.0f), "Standard");
     // The parts bit: one bright star of light.
     Json partsBit = Object("Shape", Json::array({{{"type", "SpriteRenderer"}, {"color", Col(Color(0.8f, 1.0f, 1.0f, 1.0f))}},
                                                  AtlasSprite(kIconAtlas, "Star"), {{"type", "EffectLookCamera"}}}));
-    Place(partsBit, Vector3(0.0f), Vector3(0.0f), Vector3(3.0f));
+    Place(partsBit, Vector3(0.0f), Vector3(0.0f), Vector3(4.0f));
     Json coinPool = Object("CoinPool", Json::array({{{"type", "CoinPool"}, {"initialPoolCount", 2}}}));
     Json templates = Object("Templates", Json::array(),
                             Json::array({coinPool, Pile("CoinPile", coinBit), Pile("PartsPile", partsBit)}), false);
