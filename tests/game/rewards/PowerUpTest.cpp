@@ -71,6 +71,20 @@ TEST_F(PowerUpTest, APickUpIsCreditedOnceWhateverHappensAroundIt) {
     }
 }
 
+TEST_F(PowerUpTest, AFullAccountStaysAtTheLimitAndTheCreditSaysWhatItTook) {
+    for (int start : {2147483600, 2147483647}) {
+        SCOPED_TRACE(start);
+        user->SaveItem(Item{1, std::to_string(start)});
+        int heard = -1;
+        auto token = ItemController::OnItemCredited.Add([&](int, int, int amount) { heard = amount; });
+        LayOutCoins(1).back()->Show(engine::Vector3(0.0f, 2.0f, 0.0f));
+        EXPECT_EQ(user->GetItemById(1).count, "2147483647") << "saturates instead of wrapping";
+        EXPECT_EQ(heard, start == 2147483647 ? -1 : 47) << "a full account takes nothing and says nothing";
+        ItemController::OnItemCredited.Remove(token);
+        StepSeconds(2.0f);
+    }
+}
+
 TEST_F(PowerUpTest, AGameKilledRightAfterAPickUpHasItSavedOnce) {
     ItemController* coin = LayOutCoins(1).back();
     ItemController* parts = MakeParts("MaxDino_Tail");
