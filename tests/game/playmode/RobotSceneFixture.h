@@ -43,6 +43,7 @@
 #include "game/playmode/UICanvasPlayerInputs.h"
 #include "game/playmode/UIVirtualButton.h"
 #include "game/registration/GameRegistration.h"
+#include "game/ui/PopupManager.h"
 #include "game/world/ObstacleController.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
@@ -260,6 +261,42 @@ protected:
     }
     // A tap on the obstacle's mark: the stage driver sends the robot there.
     static void SendTo(ObstacleController* obstacle) { PlayModeManager::Instance->PlayAction(obstacle); }
+    // A press and release at a point, a frame apart.
+    void Tap(engine::Vector2 at) {
+        finger.Press(at);
+        Step();
+        finger.Release();
+        Step();
+    }
+    // Taps "yes" on the open advertisement offer, then watches the ad to its close button and closes
+    // it; false when no ad came.
+    bool AcceptAndWatchAd() {
+        Tap(PointOf("PopupCanvas/PopupRoot/P_PopupAd/Root/Window/Watch"));
+        if (!StepUntil([this] { return services->adNetwork().isShowingFullScreenAd(); }, 600)) {
+            ADD_FAILURE() << "no ad showed";
+            return false;
+        }
+        // A rewarded ad earns only when watched long enough (game time runs at the fixed frame).
+        StepSeconds(engine::ServicesConfig{}.rewardedAdSeconds + 0.5f);
+        bool closed = false;
+        StepUntil([this, &closed] {
+            closed = closed || !services->adNetwork().isShowingFullScreenAd() || services->desktopAdNetwork().PressClose();
+            return closed;
+        }, 600);
+        if (!closed) {
+            ADD_FAILURE() << "the ad has no close button";
+            return false;
+        }
+        return StepUntil([this] { return !services->adNetwork().isShowingFullScreenAd(); }, 300);
+    }
+    // The shown popup of that asset, or nullptr.
+    static UIPopupBehaviour* OpenPopup(const std::string& asset) {
+        for (const auto& popup : PopupManager::Instance->allPools)
+            if (popup && !popup->InPool() && popup->gameObject()->name == asset && popup->root &&
+                popup->root->activeInHierarchy())
+                return popup.get();
+        return nullptr;
+    }
     // Owns every skill and the transform of the current robot (both modes).
     static void OwnEverything() {
         for (int id : DataManager::Instance->GetSkillIdsByCharacterId(Statics::CharacterId))
