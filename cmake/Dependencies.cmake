@@ -20,8 +20,10 @@ target_link_libraries(marvask_gmp INTERFACE ${GMPXX_LIBRARY} ${GMP_LIBRARY})
 find_library(RECAST_LIBRARY Recast REQUIRED)
 find_library(DETOUR_LIBRARY Detour REQUIRED)
 find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
+find_library(DETOUR_TILE_CACHE_LIBRARY DetourTileCache REQUIRED)
 add_library(marvask_recast INTERFACE)
-target_link_libraries(marvask_recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+target_link_libraries(marvask_recast INTERFACE ${DETOUR_TILE_CACHE_LIBRARY} ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY}
+                      ${RECAST_LIBRARY})
 
 add_library(marvask_stb INTERFACE)
 target_include_directories(marvask_stb SYSTEM INTERFACE /usr/include/stb)

@@ -1,5 +1,5 @@
-// Navigation mesh building (Recast), the scene's data sets and cache, surfaces, obstacles and the
-// frame system that keeps agents moving.
+// Navigation sources and data, the scene's data sets and cache, surfaces, the boxes obstacles carve
+// and the frame system that keeps agents moving (the tiled build itself is in NavMeshTiles.cpp).
 #include "engine/nav/NavMesh.h"
 
 #include "engine/core/Debug.h"
@@ -8,9 +8,6 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/internal/NavMeshState.h"
 #include "engine/physics/Collider.h"
-
-#include <recastnavigation/DetourNavMeshBuilder.h>
-#include <recastnavigation/Recast.h>
 
 #include <algorithm>
 #include <cmath>
@@ -62,11 +59,14 @@ Bounds NavMeshData::bounds() const { return state_->bounds; }
 int NavMeshData::polygonCount() const { return state_->polygons; }
 uint64_t NavMeshData::version() const { return state_->version; }
 
-bool ObstacleBox::operator==(const ObstacleBox& o) const {
-    for (int i = 0; i < 4; ++i)
-        if (corners[i] != o.corners[i]) return false;
-    return minY == o.minY && maxY == o.maxY;
+int NavMeshData::tileCount() const {
+    int count = 0;
+    if (const dtNavMesh* mesh = state_->mesh.get())
+        for (int i = 0; i < mesh->getMaxTiles(); ++i)
+            if (const dtMeshTile* tile = mesh->getTile(i); tile && tile->header && tile->header->polyCount > 0) ++count;
+    return count;
 }
+uint64_t NavMeshData::rebuiltTileCount() const { return RebuiltTiles(*state_); }
 
 namespace {
 
@@ -80,129 +80,7 @@ Bounds SourceBounds(const NavMeshSources& sources, float height) {
     return b;
 }
 
-template <class T, void (*Free)(T*)>
-struct RecastPtr {
-    T* p;
-    explicit RecastPtr(T* value) : p(value) {}
-    ~RecastPtr() { Free(p); }
-    RecastPtr(const RecastPtr&) = delete;
-    RecastPtr& operator=(const RecastPtr&) = delete;
-    T& operator*() const { return *p; }
-};
-
 }  // namespace
-
-bool BuildNavMeshState(NavMeshDataState& s) {
-    s.mesh.reset();
-    s.query.reset();
-    s.polygons = 0;
-    ++s.version;
-    const NavMeshSources& src = s.sources;
-    const NavMeshBuildSettings& set = s.settings;
-    if (src.indices.empty() || !(set.cellSize > 0) || !(set.cellHeight > 0)) return false;
-
-    rcConfig cfg{};
-    cfg.cs = set.cellSize;
-    cfg.ch = set.cellHeight;
-    cfg.walkableSlopeAngle = set.agentSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(set.agentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(set.agentClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(set.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = static_cast<int>(set.minRegionArea / (cfg.cs * cfg.cs));
-    cfg.mergeRegionArea = cfg.minRegionArea * 10;
-    cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = cfg.cs * 6;
-    cfg.detailSampleMaxError = cfg.ch;
-
-    const auto* verts = reinterpret_cast<const float*>(src.vertices.data());
-    const int nverts = static_cast<int>(src.vertices.size());
-    std::vector<int> tris(src.indices.begin(), src.indices.end());
-    const int ntris = static_cast<int>(tris.size() / 3);
-    rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
-    cfg.bmax[1] += set.agentHeight;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-
-    rcContext ctx(false);
-    RecastPtr<rcHeightfield, rcFreeHeightField> hf(rcAllocHeightfield());
-    if (!hf.p || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return false;
-    std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris.data(), ntris, areas.data());
-    for (int i = 0; i < ntris; ++i)
-        if (src.areas[static_cast<size_t>(i)] == NavMeshArea::NotWalkable) areas[static_cast<size_t>(i)] = RC_NULL_AREA;
-    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris.data(), areas.data(), ntris, *hf, cfg.walkableClimb))
-        return false;
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
-
-    RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf.p || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) return false;
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return false;
-    for (const ObstacleBox& o : s.obstacles) {
-        float poly[12];
-        for (int i = 0; i < 4; ++i) {
-            poly[i * 3] = o.corners[i].x;
-            poly[i * 3 + 1] = o.corners[i].y;
-            poly[i * 3 + 2] = o.corners[i].z;
-        }
-        rcMarkConvexPolyArea(&ctx, poly, 4, o.minY, o.maxY, RC_NULL_AREA, *chf);
-    }
-    if (!rcBuildDistanceField(&ctx, *chf)) return false;
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
-
-    RecastPtr<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
-    if (!cset.p || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return false;
-    RecastPtr<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
-    if (!pmesh.p || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return false;
-    RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh.p ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-        return false;
-    if (pmesh.p->npolys == 0) return false;
-    for (int i = 0; i < pmesh.p->npolys; ++i)
-        pmesh.p->flags[i] = pmesh.p->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
-
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh.p->verts;
-    params.vertCount = pmesh.p->nverts;
-    params.polys = pmesh.p->polys;
-    params.polyAreas = pmesh.p->areas;
-    params.polyFlags = pmesh.p->flags;
-    params.polyCount = pmesh.p->npolys;
-    params.nvp = pmesh.p->nvp;
-    params.detailMeshes = dmesh.p->meshes;
-    params.detailVerts = dmesh.p->verts;
-    params.detailVertsCount = dmesh.p->nverts;
-    params.detailTris = dmesh.p->tris;
-    params.detailTriCount = dmesh.p->ntris;
-    params.walkableHeight = set.agentHeight;
-    params.walkableRadius = set.agentRadius;
-    params.walkableClimb = set.agentClimb;
-    rcVcopy(params.bmin, pmesh.p->bmin);
-    rcVcopy(params.bmax, pmesh.p->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return false;
-
-    std::unique_ptr<dtNavMesh, DetourDeleter> mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        if (!mesh) dtFree(data);
-        return false;
-    }
-    std::unique_ptr<dtNavMeshQuery, DetourDeleter> query(dtAllocNavMeshQuery());
-    if (!query || dtStatusFailed(query->init(mesh.get(), 4096))) return false;
-    s.mesh = std::move(mesh);
-    s.query = std::move(query);
-    s.polygons = pmesh.p->npolys;
-    s.bounds.SetMinMax(Vector3(pmesh.p->bmin[0], pmesh.p->bmin[1], pmesh.p->bmin[2]),
-                       Vector3(pmesh.p->bmax[0], pmesh.p->bmax[1], pmesh.p->bmax[2]));
-    return true;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The frame system, the added list, obstacles and the cache
@@ -251,53 +129,76 @@ void NavMeshSystem::AddObstacle(NavMeshObstacle* obstacle) {
 }
 void NavMeshSystem::RemoveObstacle(NavMeshObstacle* obstacle) { std::erase(impl_->obstacles, obstacle); }
 
+namespace {
+
+// The box an obstacle carves: its footprint grown by the agent radius, from half a metre below its
+// lowest corner (so it reaches the floor it stands on) to its top.
+ObstacleBox CarvedBox(const NavMeshObstacle& o, float agentRadius) {
+    const Matrix4x4& m = o.transform()->localToWorldMatrix();
+    Vector3 c(m * Vector4(o.center, 1));
+    Vector3 ax(m * Vector4(o.size.x * 0.5f, 0, 0, 0));
+    Vector3 ay(m * Vector4(0, o.size.y * 0.5f, 0, 0));
+    Vector3 az(m * Vector4(0, 0, o.size.z * 0.5f, 0));
+    float reachY = std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y);
+    float lo = c.y - reachY - 0.5f, hi = c.y + reachY;
+    ObstacleBox box;
+    box.obstacle = o.GetInstanceID();
+    box.center = Vector3(c.x, (lo + hi) * 0.5f, c.z);
+    box.halfExtents.y = (hi - lo) * 0.5f;
+    float tolerance = 1e-4f * (glm::length(ax) + glm::length(ay) + glm::length(az));
+    bool upright = std::fabs(ax.y) <= tolerance && std::fabs(az.y) <= tolerance;
+    if (!upright) {
+        // Tilted: the axis-aligned box around it.
+        box.halfExtents.x = std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x) + agentRadius;
+        box.halfExtents.z = std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z) + agentRadius;
+        return box;
+    }
+    float hx = std::hypot(ax.x, ax.z), hz = std::hypot(az.x, az.z);
+    // The turn about +y that takes +x to the box's x axis (a heading of 90 degrees takes +x to -z).
+    float yaw = hx > 0 ? std::atan2(-ax.z, ax.x) : std::atan2(az.x, az.z);
+    float quarters = yaw / (Mathf::PI * 0.5f);
+    float whole = std::round(quarters);
+    if (std::fabs(quarters - whole) < 1e-4f) {
+        // Quarter turns carve axis-aligned.
+        if (static_cast<int>(whole) % 2 != 0) std::swap(hx, hz);
+        yaw = 0;
+    }
+    box.halfExtents.x = hx + agentRadius;
+    box.halfExtents.z = hz + agentRadius;
+    box.yaw = yaw;
+    return box;
+}
+
+}  // namespace
+
 std::vector<ObstacleBox> ObstaclesTouching(const Bounds& bounds, float agentRadius) {
     std::vector<ObstacleBox> out;
     NavMeshSystem* system = NavMeshSystem::Current();
     if (!system) return out;
     for (NavMeshObstacle* o : system->impl().obstacles) {
         if (!o->carving) continue;
-        const Matrix4x4& m = o->transform()->localToWorldMatrix();
-        // The footprint of the box (its four lower corners seen from above), grown by the agent radius.
-        ObstacleBox box;
-        Bounds reach;
-        float lo = INFINITY, hi = -INFINITY;
-        for (int i = 0; i < 8; ++i) {
-            Vector3 local = o->center + o->size * Vector3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f,
-                                                          (i & 4) ? 0.5f : -0.5f);
-            Vector3 w(m * Vector4(local, 1));
-            lo = std::min(lo, w.y);
-            hi = std::max(hi, w.y);
-        }
-        Vector3 c(m * Vector4(o->center, 1));
-        Vector3 ax(m * Vector4(o->size.x * 0.5f, 0, 0, 0)), az(m * Vector4(0, 0, o->size.z * 0.5f, 0));
-        ax.y = az.y = 0;
-        ax += Vec3::Normalize(ax) * agentRadius;
-        az += Vec3::Normalize(az) * agentRadius;
-        // Corners in clockwise order seen from above.
-        box.corners[0] = c - ax - az;
-        box.corners[1] = c - ax + az;
-        box.corners[2] = c + ax + az;
-        box.corners[3] = c + ax - az;
-        box.minY = lo - 0.5f;
-        box.maxY = hi;
-        reach.SetMinMax(glm::min(glm::min(box.corners[0], box.corners[1]), glm::min(box.corners[2], box.corners[3])),
-                        glm::max(glm::max(box.corners[0], box.corners[1]), glm::max(box.corners[2], box.corners[3])));
-        reach.SetMinMax({reach.min().x, lo, reach.min().z}, {reach.max().x, hi, reach.max().z});
-        if (reach.Intersects(bounds)) out.push_back(box);
+        ObstacleBox box = CarvedBox(*o, agentRadius);
+        float c = std::fabs(std::cos(box.yaw)), s = std::fabs(std::sin(box.yaw));
+        Vector3 reach(c * box.halfExtents.x + s * box.halfExtents.z, box.halfExtents.y,
+                      s * box.halfExtents.x + c * box.halfExtents.z);
+        Bounds touched;
+        touched.SetMinMax(box.center - reach, box.center + reach);
+        if (touched.Intersects(bounds)) out.push_back(box);
     }
     return out;
 }
 
+namespace {
+// Carves the enabled obstacles into `data` as they stand now.
+void SyncObstacles(NavMeshData& data) {
+    NavMeshDataState& s = data.state();
+    if (!data.built()) return;
+    CarveObstacles(s, ObstaclesTouching(SourceBounds(s.sources, s.settings.agentHeight), s.settings.agentRadius));
+}
+}  // namespace
+
 void NavMeshSystem::RefreshObstacles() {
-    for (auto& [id, data] : impl_->added) {
-        NavMeshDataState& s = data->state();
-        if (s.sources.indices.empty()) continue;
-        auto now = ObstaclesTouching(SourceBounds(s.sources, s.settings.agentHeight), s.settings.agentRadius);
-        if (now == s.obstacles) continue;
-        s.obstacles = std::move(now);
-        BuildNavMeshState(s);
-    }
+    for (auto& [id, data] : impl_->added) SyncObstacles(*data);
 }
 
 void NavMeshSystem::OnFrameStart() {
@@ -322,9 +223,8 @@ NavMeshDataPtr NavMesh::Build(const NavMeshSources& sources, const NavMeshBuildS
     NavMeshDataState& s = data->state();
     s.sources = sources;
     s.settings = settings;
-    if (!sources.vertices.empty())
-        s.obstacles = ObstaclesTouching(SourceBounds(sources, settings.agentHeight), settings.agentRadius);
     if (!BuildNavMeshState(s)) Debug::Log("NavMesh: nothing walkable in \"" + data->name + "\"");
+    SyncObstacles(*data);
     return data;
 }
 
@@ -332,6 +232,8 @@ int NavMesh::AddNavMeshData(const NavMeshDataPtr& data) {
     NavMeshSystem* system = NavMeshSystem::Current();
     if (!system || !data) return 0;
     auto& impl = system->impl();
+    // Cached data may come back from an earlier scene with that scene's obstacles carved.
+    SyncObstacles(*data);
     impl.added.emplace_back(impl.nextInstance, data);
     return impl.nextInstance++;
 }

@@ -1,6 +1,8 @@
 // Navigation meshes: building one with Recast from the colliders under a NavMeshSurface, the data
 // sets the scene walks on (added, removed, swapped), the per-map cache of built data, obstacles
 // that carve the mesh while enabled, and NavMeshSystem, which keeps agents moving every frame.
+// A mesh is made of square tiles kept in Detour's tile cache: an obstacle that appears, moves or
+// goes away rebuilds only the tiles under it.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -28,6 +30,9 @@ struct NavMeshBuildSettings {
     float cellSize = 0.2f;     // horizontal voxel size (smaller: finer and slower)
     float cellHeight = 0.1f;
     float minRegionArea = 2.0f;  // square metres; smaller islands are dropped
+    // Cells along a tile's side: 48 cells of 0.2 m make tiles of 9.6 m, about 7 x 7 of them for a
+    // 60 x 60 m stage (smaller tiles: cheaper obstacle changes, more tiles to build).
+    int tileSize = 48;
     void Fields(FieldVisitor& v) {
         MARVASK_FIELD(v, agentRadius);
         MARVASK_FIELD(v, agentHeight);
@@ -36,6 +41,7 @@ struct NavMeshBuildSettings {
         MARVASK_FIELD(v, cellSize);
         MARVASK_FIELD(v, cellHeight);
         MARVASK_FIELD(v, minRegionArea);
+        MARVASK_FIELD(v, tileSize);
     }
     bool operator==(const NavMeshBuildSettings&) const = default;
 };
@@ -54,8 +60,9 @@ struct NavMeshSources {
     void AddBox(const Matrix4x4& boxToWorld, NavMeshArea area);
 };
 
-// One built navigation mesh (Detour data with the sources it was built from, so obstacles can
-// rebuild it). Shared: the cache, surfaces and the scene's added list hold the same object.
+// One built navigation mesh (Detour tiles with the sources they were built from and the tile
+// layers obstacles rebuild them from). Shared: the cache, surfaces and the scene's added list hold
+// the same object.
 class NavMeshData {
 public:
     NavMeshData();
@@ -64,8 +71,13 @@ public:
     bool built() const;
     Bounds bounds() const;
     int polygonCount() const;
-    // Bumped by every build; paths planned on an older version are stale.
+    // Bumped by every build and every obstacle change of its tiles; paths planned on an older
+    // version are re-planned.
     uint64_t version() const;
+    // Built tiles (one per layer of a tile square that has polygons), and the tiles rebuilt by
+    // obstacle changes since the build.
+    int tileCount() const;
+    uint64_t rebuiltTileCount() const;
     NavMeshDataState& state() const { return *state_; }
 
 private:
@@ -136,7 +148,8 @@ private:
     int instance_ = 0;
 };
 
-// A box that carves a hole into the meshes (expanded by the agent radius) while enabled.
+// A box that carves a hole into the meshes (expanded by the agent radius) while enabled. Turned
+// about y it carves an oriented box; tilted any other way, the box around its corners.
 class NavMeshObstacle final : public Behaviour {
 public:
     Vector3 center{0};
@@ -152,7 +165,7 @@ public:
     void OnDisable() override;
 };
 
-// Joins the frame loop: at each frame start rebuilds meshes whose obstacles changed, then moves
+// Joins the frame loop: at each frame start rebuilds the tiles whose obstacles changed, then moves
 // every enabled agent. The program (or a test) makes one per engine.
 class NavMeshSystem final : public EngineSystem {
 public:
@@ -168,7 +181,7 @@ public:
     void RemoveAgent(NavMeshAgent* agent);
     void AddObstacle(NavMeshObstacle* obstacle);
     void RemoveObstacle(NavMeshObstacle* obstacle);
-    // Rebuilds added data whose carving obstacles moved, appeared or went away.
+    // Rebuilds the tiles of added data under carving obstacles that moved, appeared or went away.
     void RefreshObstacles();
 
     struct Impl;

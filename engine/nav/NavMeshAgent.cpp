@@ -76,7 +76,8 @@ struct NavMeshAgentState {
     dtPathCorridor corridor;
     dtQueryFilter filter = WalkableFilter();
     NavMeshDataPtr on;  // the mesh the agent stands on
-    uint64_t version = 0;
+    uint64_t version = 0;  // of that mesh when the agent was placed on it
+    uint64_t build = 0;
     bool placed = false;
     bool hasPath = false;
     bool hasDestination = false;
@@ -114,6 +115,7 @@ bool Place(NavMeshAgentState& s, Vector3 at) {
     }
     s.on = p.data;
     s.version = p.data->version();
+    s.build = p.data->state().build;
     s.corridor.reset(p.ref, &p.point.x);
     s.position = p.point;
     return true;
@@ -155,12 +157,16 @@ bool Replan(NavMeshAgentState& s) {
     return s.hasPath;
 }
 
-// Still on a mesh that is added and unchanged since the path was planned.
-bool MeshCurrent(const NavMeshAgentState& s) {
-    if (!s.on || s.on->version() != s.version) return false;
-    for (const NavMeshDataPtr& d : NavMesh::addedData())
-        if (d == s.on) return true;
-    return false;
+// How the mesh under the agent changed since it was placed: not at all, some tiles rebuilt by
+// obstacles (the mesh stays), or swapped, removed or built anew as a whole.
+enum class MeshChange { None, Tiles, Whole };
+
+MeshChange ChangeSince(const NavMeshAgentState& s) {
+    if (!s.on || s.on->state().build != s.build) return MeshChange::Whole;
+    bool added = false;
+    for (const NavMeshDataPtr& d : NavMesh::addedData()) added = added || d == s.on;
+    if (!added) return MeshChange::Whole;
+    return s.on->version() == s.version ? MeshChange::None : MeshChange::Tiles;
 }
 
 }  // namespace
@@ -169,7 +175,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     NavMeshAgentState& s = *state_;
     s.destination = target;
     s.hasDestination = true;
-    if (!s.placed || !MeshCurrent(s)) Place(s, transform()->position() - Vector3(0, baseOffset, 0));
+    if (!s.placed || ChangeSince(s) != MeshChange::None) Place(s, transform()->position() - Vector3(0, baseOffset, 0));
     if (s.placed) s.written = transform()->position();
     return Replan(s);
 }
@@ -202,7 +208,13 @@ void NavMeshAgent::Tick(float dt) {
         s.written = t->position();
         if (hadDestination) Replan(s);
     }
-    if (!MeshCurrent(s)) {
+    MeshChange change = ChangeSince(s);
+    if (change == MeshChange::Tiles) {
+        // Obstacles rebuilt tiles of this mesh: stand where the agent is and re-plan at once, keeping
+        // its speed, so it walks on without a pause.
+        bool hadDestination = s.hasDestination;
+        if (Place(s, s.position) && hadDestination) Replan(s);
+    } else if (change == MeshChange::Whole) {
         // The mesh under the path was swapped or rebuilt: the path is stale until the next frame.
         if (s.stale) {
             bool hadDestination = s.hasDestination;

@@ -39,7 +39,8 @@ public:
 
     bool hasPath() const;
     bool pathPending() const;
-    // The meshes changed under the path (data swapped or rebuilt); it is re-planned at the next frame.
+    // The meshes changed under the path (data swapped or built anew); it is re-planned at the next
+    // frame. Tiles rebuilt by obstacles do not make it stale: the path is re-planned in that frame.
     bool isPathStale() const;
     bool isOnNavMesh() const;
     Vector3 velocity() const;

@@ -25,20 +25,6 @@ namespace {
 CharacterPiece* PieceOf(const engine::Ref<engine::GameObject>& object) {
     return object ? object->GetComponent<CharacterPiece>() : nullptr;
 }
-
-// The showcase pose of a play-mode robot: held still, at its clear pose, playing "isClear".
-void PoseForShowcase(Robot& robot) {
-    if (engine::Rigidbody* body = robot.robotRigidbody.get()) {
-        body->useGravity = false;
-        body->isKinematic = true;
-    }
-    engine::Transform* t = robot.transform();
-    t->SetLocalPosition(robot.clearPosition);
-    t->SetLocalEulerAngles(robot.clearRotation == engine::Vector3(0.0f) ? engine::Vector3(0, 180, 0)
-                                                                        : robot.clearRotation);
-    t->SetLocalScale(robot.clearScale == engine::Vector3(0.0f) ? engine::Vector3(100.0f) : robot.clearScale);
-    if (engine::Animator* animator = robot.animator.get()) animator->SetTrigger("isClear");
-}
 }  // namespace
 
 void CharacterCheck::Fields(engine::FieldVisitor& v) {
@@ -208,7 +194,7 @@ engine::Coroutine CharacterCheck::IPuzzleEnd() {
             clearRobot = robot;
             if (auto* behaviour = robot->GetComponent<CharacterBehaviour>()) behaviour->Init();
             if (Robot* played = robot->GetComponent<Robot>()) {
-                PoseForShowcase(*played);
+                played->ClearInit();
                 animator = played->animator;
             }
             if (!animator) animator = robot->GetComponent<engine::Animator>();

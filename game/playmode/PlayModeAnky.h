@@ -1,5 +1,4 @@
 // PlayModeAnky: Anky in dino mode: the armoured dino.
-// Holds its settings and animator ids; its actions come with the play-mode robot subsystem.
 #pragma once
 
 #include <vector>
@@ -10,9 +9,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Texture.h"
+#include "game/playmode/IPlayerInputKey.h"
 #include "game/playmode/Robot.h"
 
-class PlayModeAnky : public Robot {
+class PlayModeAnky : public Robot, public IPlayerInputKey {
 public:
     static constexpr const char* mainTex = "_MainTex";
     std::shared_ptr<engine::AudioClip> footageSfx;
@@ -45,4 +45,18 @@ public:
         MARVASK_FIELD(v, hashLookAround);
         MARVASK_FIELD(v, hashFrontAttack);
     }
+
+    void SettingInit(float speedValue) override;
+    void InputKey(const std::string&) override {}
+    void InputAction1() override;
+    void InputAction2() override;
+    void InputAction3() override;
+    void InputAction4() override;
+    void InputAction5() override;
+    void EndAction() override;
+    // The rush (action 2; also for animation events).
+    void Run();
+
+private:
+    engine::Coroutine IRush();
 };

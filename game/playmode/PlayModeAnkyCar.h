@@ -1,11 +1,11 @@
 // PlayModeAnkyCar: Anky in car mode: the water-cannon truck.
-// Holds its settings and animator ids; its actions come with the play-mode robot subsystem.
 #pragma once
 
 #include "engine/anim/Animator.h"
+#include "game/playmode/IPlayerInputKey.h"
 #include "game/playmode/Robot.h"
 
-class PlayModeAnkyCar : public Robot {
+class PlayModeAnkyCar : public Robot, public IPlayerInputKey {
 public:
     int hashWaterGun = engine::Animator::StringToHash("isWaterGun");
     int hashJump = engine::Animator::StringToHash("isJump");
@@ -21,4 +21,12 @@ public:
         MARVASK_FIELD(v, hashLookAround);
         MARVASK_FIELD(v, hashCheck);
     }
+
+    void SettingInit(float speedValue) override;
+    void InputKey(const std::string&) override {}
+    void InputAction1() override;
+    void InputAction2() override;
+    void InputAction3() override;
+    void InputAction4() override;
+    void InputAction5() override;
 };

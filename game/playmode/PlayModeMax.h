@@ -1,5 +1,4 @@
 // PlayModeMax: Max in dino mode: the fire-fighting dino.
-// Holds its settings and animator ids; its actions come with the play-mode robot subsystem.
 #pragma once
 
 #include "engine/anim/Animator.h"
@@ -7,9 +6,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Texture.h"
+#include "game/playmode/IPlayerInputKey.h"
 #include "game/playmode/Robot.h"
 
-class PlayModeMax : public Robot {
+class PlayModeMax : public Robot, public IPlayerInputKey {
 public:
     static constexpr const char* mainTex = "_MainTex";
     engine::Ref<engine::Renderer> eyeMeshRenderer;
@@ -38,4 +38,17 @@ public:
         MARVASK_FIELD(v, hashRoar);
         MARVASK_FIELD(v, hashTakeDown);
     }
+
+    void SettingInit(float speedValue) override;
+    void InputKey(const std::string&) override {}
+    void InputAction1() override;
+    void InputAction2() override;
+    void InputAction3() override;
+    void InputAction4() override;
+    void InputAction5() override;
+    void EndAction() override;
+
+private:
+    // The eyes glance right, then left, while it looks around.
+    engine::Coroutine ILookAroundEyes();
 };

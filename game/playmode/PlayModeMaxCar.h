@@ -1,12 +1,12 @@
 // PlayModeMaxCar: Max in car mode: the fire truck.
-// Holds its settings and animator ids; its actions come with the play-mode robot subsystem.
 #pragma once
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioAssets.h"
+#include "game/playmode/IPlayerInputKey.h"
 #include "game/playmode/Robot.h"
 
-class PlayModeMaxCar : public Robot {
+class PlayModeMaxCar : public Robot, public IPlayerInputKey {
 public:
     std::shared_ptr<engine::AudioClip> JumpingSfx;
     float accellSpd = 15;
@@ -26,4 +26,20 @@ public:
         MARVASK_FIELD(v, hashTackle);
         MARVASK_FIELD(v, hashJump);
     }
+
+    void SettingInit(float speedValue) override;
+    void InputKey(const std::string&) override {}
+    void InputAction1() override;
+    void InputAction2() override;
+    void InputAction3() override;
+    void InputAction4() override;
+    void InputAction5() override;
+    // Action 2: the tackle, a charge ahead (straight at an obstacle, or out and back when free).
+    void Tackle();
+    void JumpSfx();
+
+private:
+    engine::Coroutine IAimedTackle();
+    engine::Coroutine IFreeTackle();
+    engine::Coroutine IJumpSfx();
 };

@@ -1,5 +1,4 @@
 // PlayModePerry: Perry in dino mode: the doctor dino.
-// Holds its settings and animator ids; its actions come with the play-mode robot subsystem.
 #pragma once
 
 #include "engine/anim/Animator.h"
@@ -7,9 +6,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Texture.h"
+#include "game/playmode/IPlayerInputKey.h"
 #include "game/playmode/Robot.h"
 
-class PlayModePerry : public Robot {
+class PlayModePerry : public Robot, public IPlayerInputKey {
 public:
     static constexpr const char* mainTex = "_MainTex";
     engine::Ref<engine::Renderer> eyeMeshRenderer;
@@ -38,4 +38,19 @@ public:
         MARVASK_FIELD(v, hashCharm);
         MARVASK_FIELD(v, hashFireBandage);
     }
+
+    void SettingInit(float speedValue) override;
+    void InputKey(const std::string&) override {}
+    void InputAction1() override;
+    void InputAction2() override;
+    void InputAction3() override;
+    void InputAction4() override;
+    void InputAction5() override;
+    void EndAction() override;
+    // Aims and launches the fire pill (action 1) and the bandage (action 5).
+    void HandlerFireSkillChanged(FireProjectileEffect* fireProjectile) override;
+
+private:
+    // Action 4: a mirrored wink, then a shy look.
+    engine::Coroutine ICharm();
 };

@@ -1,11 +1,11 @@
 // PlayModePerryCar: Perry in car mode: the ambulance.
-// Holds its settings and animator ids; its actions come with the play-mode robot subsystem.
 #pragma once
 
 #include "engine/anim/Animator.h"
+#include "game/playmode/IPlayerInputKey.h"
 #include "game/playmode/Robot.h"
 
-class PlayModePerryCar : public Robot {
+class PlayModePerryCar : public Robot, public IPlayerInputKey {
 public:
     float fireForce = 0;
     int hashFirePill = engine::Animator::StringToHash("isFirePill");
@@ -23,4 +23,14 @@ public:
         MARVASK_FIELD(v, hashCheck);
         MARVASK_FIELD(v, hashFireBandage);
     }
+
+    void SettingInit(float speedValue) override;
+    void InputKey(const std::string&) override {}
+    void InputAction1() override;
+    void InputAction2() override;
+    void InputAction3() override;
+    void InputAction4() override;
+    void InputAction5() override;
+    // Launches the fire pill (action 4); a projectile fired while not aiming cannot hurt.
+    void HandlerFireSkillChanged(FireProjectileEffect* fireProjectile) override;
 };

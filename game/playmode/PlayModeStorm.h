@@ -1,5 +1,4 @@
 // PlayModeStorm: Storm in dino mode: the flying dino.
-// Holds its settings and animator ids; its actions come with the play-mode robot subsystem.
 #pragma once
 
 #include "engine/anim/Animator.h"
@@ -7,9 +6,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Texture.h"
+#include "game/playmode/IPlayerInputKey.h"
 #include "game/playmode/Robot.h"
 
-class PlayModeStorm : public Robot {
+class PlayModeStorm : public Robot, public IPlayerInputKey {
 public:
     static constexpr const char* mainTex = "_MainTex";
     engine::Ref<engine::Renderer> eyeMeshRenderer;
@@ -34,4 +34,13 @@ public:
         MARVASK_FIELD(v, hashHumming);
         MARVASK_FIELD(v, hashCrash);
     }
+
+    void SettingInit(float speedValue) override;
+    void InputKey(const std::string&) override {}
+    void InputAction1() override;
+    void InputAction2() override;
+    void InputAction3() override;
+    void InputAction4() override;
+    void InputAction5() override;
+    void EndAction() override;
 };

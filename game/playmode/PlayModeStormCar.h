@@ -1,5 +1,4 @@
 // PlayModeStormCar: Storm in car mode: the helicopter (it flies).
-// Holds its settings and animator ids; its actions come with the play-mode robot subsystem.
 #pragma once
 
 #include "engine/anim/Animator.h"
@@ -7,9 +6,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Texture.h"
+#include "game/playmode/IPlayerInputKey.h"
 #include "game/playmode/Robot.h"
 
-class PlayModeStormCar : public Robot {
+class PlayModeStormCar : public Robot, public IPlayerInputKey {
 public:
     static constexpr const char* mainTex = "_MainTex";
     engine::Ref<engine::Renderer> eyeMeshRenderer;
@@ -34,4 +34,14 @@ public:
         MARVASK_FIELD(v, hashHookAttack);
         MARVASK_FIELD(v, hashSing);
     }
+
+    // It flies: hovers at 10, or at 7.25 when reached by a transform.
+    void SettingInit(float speedValue) override;
+    void InputKey(const std::string&) override {}
+    void InputAction1() override;
+    void InputAction2() override;
+    void InputAction3() override;
+    void InputAction4() override;
+    void InputAction5() override;
+    void EndAction() override;
 };

@@ -1,5 +1,6 @@
-// PlayerInputMovement: moves and turns the robot from the joystick at every physics step.
-// Its behaviour comes with the play-mode controls.
+// PlayerInputMovement: moves and turns the robot from the joystick at every physics step: the speed
+// eases toward the target speed, the heading follows the joystick (relative to the camera) with a
+// critically damped turn, and a wall just ahead stops the advance but not the turn.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -25,4 +26,11 @@ public:
     float verticalVelocity = 0;
 
     void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void FixedUpdate() override;
+    // One physics step of joystick movement.
+    void Move();
+
+    // `value` rounded to three decimals, halves to the even neighbour (2.5 thousandths -> 2).
+    static float RoundToThousandths(float value);
 };

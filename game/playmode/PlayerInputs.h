@@ -1,5 +1,5 @@
-// PlayerInputs: the robot's input record (joystick, pending key, state, action number).
-// Its behaviour comes with the play-mode controls.
+// PlayerInputs: the robot's input record (joystick, pending key, state, action number), written by
+// the on-screen controls and read by the robot's key processing, mover and state machine.
 #pragma once
 
 #include <string>
@@ -19,6 +19,9 @@ public:
     States states = States::Idle;
     int ActionNum = 0;
     bool isAction = false;
+
+    // Stores the key to be processed in the next frame.
+    void KeyInput(const std::string& newKey) { key = newKey; }
 
     void Fields(engine::FieldVisitor& v) override {
         Behaviour::Fields(v);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -17,6 +18,11 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Texture.h"
 #include "game/assembly/CharacterMats.h"
+#include "game/collections/UIBuyCharacterSkillCheckPopUp.h"
+#include "game/collections/UIBuyCharacterTransformCheckPopUp.h"
+#include "game/collections/UIPopupRenderCameraController.h"
+#include "game/collections/UIPopupUnlockCharacterSkill.h"
+#include "game/collections/UIPopupUnlockCharacterTransform.h"
 #include "game/assembly/CharacterPiece.h"
 #include "game/playmode/CharacterBehaviour.h"
 #include "game/playmode/PlayModeAnky.h"
@@ -27,7 +33,13 @@
 #include "game/playmode/PlayModePerryCar.h"
 #include "game/playmode/PlayModeStorm.h"
 #include "game/playmode/PlayModeStormCar.h"
+#include "game/playmode/CameraInputLayerMask.h"
+#include "game/playmode/DetectRobotFallenBehaviour.h"
 #include "game/playmode/PlayerInputKey.h"
+#include "game/playmode/PlayerInputProvider.h"
+#include "game/playmode/UICanvasPlayerInputs.h"
+#include "game/playmode/UIKeyboardPlayerInputs.h"
+#include "game/playmode/UIVirtualButton.h"
 #include "game/sound/MovementSFX.h"
 
 void Robot::Fields(engine::FieldVisitor& v) {
@@ -198,6 +210,44 @@ std::shared_ptr<engine::Texture> RobotTexture(const std::string& name) {
     return texture;
 }
 
+// Sprites named in documents: "Controls/Icon_Check" is the sprite Icon_Check of the atlas document
+// controls/sprites/Controls.json (or robots/sprites/), read once; a bare name is looked up in the
+// controls' atlas, then the play buttons' (what a clone of a document-made image writes back).
+std::shared_ptr<engine::Sprite> RobotSprite(const std::string& name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<engine::SpriteAtlas>> atlases;
+    auto atlasNamed = [](const std::string& key) -> std::shared_ptr<engine::SpriteAtlas> {
+        auto it = atlases.find(key);
+        if (it != atlases.end()) return it->second;
+        std::shared_ptr<engine::SpriteAtlas> atlas;
+        for (const char* folder : {"controls/sprites", "robots/sprites"}) {
+            std::filesystem::path file = ContentDir() / folder / (key + ".json");
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(file, ec)) continue;
+            std::ifstream in(file);
+            engine::Json document = engine::Json::parse(in, nullptr, false);
+            std::string error;
+            if (!document.is_discarded()) atlas = ReadSpriteAtlasDocument(document, file.parent_path(), error);
+            if (!atlas) engine::Debug::LogError(file.string() + ": " + (error.empty() ? "not valid JSON" : error));
+            break;
+        }
+        atlases[key] = atlas;
+        return atlas;
+    };
+    std::lock_guard lock(mutex);
+    size_t slash = name.find('/');
+    if (slash != std::string::npos) {
+        std::string key = name.substr(0, slash);
+        if (!PlainName(key)) return nullptr;
+        auto atlas = atlasNamed(key);
+        return atlas ? atlas->GetSprite(name.substr(slash + 1)) : nullptr;
+    }
+    for (const char* key : {"Controls", "PlayButtons"})
+        if (auto atlas = atlasNamed(key))
+            if (auto sprite = atlas->GetSprite(name)) return sprite;
+    return nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Mesh> RobotShapeMesh(const std::string& name) {
@@ -291,9 +341,21 @@ void RegisterRobotContentComponents() {
     ComponentRegistry::Register<PlayModeStormCar>();
     ComponentRegistry::Register<PlayModeAnky>();
     ComponentRegistry::Register<PlayModeAnkyCar>();
+    ComponentRegistry::Register<UICanvasPlayerInputs>();
+    ComponentRegistry::Register<UIVirtualButton>();
+    ComponentRegistry::Register<UIKeyboardPlayerInputs>();
+    ComponentRegistry::Register<PlayerInputProvider>();
+    ComponentRegistry::Register<CameraInputLayerMask>();
+    ComponentRegistry::Register<DetectRobotFallenBehaviour>();
+    ComponentRegistry::Register<UIPopupUnlockCharacterSkill>();
+    ComponentRegistry::Register<UIPopupRenderCameraController>();
+    ComponentRegistry::Register<UIPopupUnlockCharacterTransform>();
+    ComponentRegistry::Register<UIBuyCharacterSkillCheckPopUp>();
+    ComponentRegistry::Register<UIBuyCharacterTransformCheckPopUp>();
 
     engine::RenderAssets::SetMeshResolver(&RobotShapeMesh);
     engine::RenderAssets::SetTextureResolver(&RobotTexture);
+    engine::RenderAssets::SetSpriteResolver(&RobotSprite);
 
     engine::AssetTypes::Register<engine::SpriteAtlas>(
         "sprite atlas",

@@ -12,7 +12,8 @@
 #include "engine/render/Sprite.h"
 
 // Registers CharacterBehaviour, CharacterPiece, CharacterMats, PlayerInputs, PlayerInputKey,
-// PlayerInputMovement and the eight robot variants with the document reader; installs the robot
+// PlayerInputMovement, the eight robot variants, the on-screen controls and their camera filters, the
+// fall volume and the skill and transform notices with the document reader; installs the robot
 // shape meshes and eye textures as render-asset names; registers the asset type "sprite atlas".
 void RegisterRobotContentComponents();
 

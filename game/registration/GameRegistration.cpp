@@ -6,7 +6,9 @@
 #include "game/data/DataComponents.h"
 #include "game/flow/FlowComponents.h"
 #include "game/foundation/SystemUtil.h"
+#include "game/playmode/PlaySceneComponents.h"
 #include "game/playmode/RobotContent.h"
+#include "game/rewards/RewardComponents.h"
 #include "game/select/CameraRigComponents.h"
 #include "game/select/SelectComponents.h"
 #include "game/services/ServiceComponents.h"
@@ -14,6 +16,7 @@
 #include "game/touch/TouchComponents.h"
 #include "game/ui/GameUiComponents.h"
 #include "game/world/EffectController.h"
+#include "game/world/WorldComponents.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -21,6 +24,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/timeline/PlayableDirector.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/vcam/CameraBrain.h"
 
@@ -32,6 +36,7 @@ void RegisterGameComponents() {
     engine::RegisterAnimComponents();
     engine::RegisterParticleComponents();
     engine::RegisterVcamComponents();
+    engine::RegisterTimelineComponents();
     engine::RegisterUiComponents();
     Pellix::Util::RegisterUtilComponents();
     Pellix::Touch::RegisterTouchComponents();
@@ -47,4 +52,7 @@ void RegisterGameComponents() {
     RegisterCameraRigComponents();
     RegisterAssemblyComponents();
     RegisterAssemblySceneComponents();
+    RegisterWorldComponents();
+    RegisterRewardComponents();
+    RegisterPlaySceneComponents();
 }

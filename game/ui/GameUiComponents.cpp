@@ -13,6 +13,7 @@
 #include "game/ui/UIPopupAd.h"
 #include "game/ui/UIPopupAlert.h"
 #include "game/ui/UIPopupBehaviour.h"
+#include "game/ui/UIUpdataItem.h"
 
 void RegisterGameUiComponents() {
     engine::ComponentRegistry::Register<PopupManager>();
@@ -26,4 +27,5 @@ void RegisterGameUiComponents() {
     engine::ComponentRegistry::Register<AlertUi>();
     engine::ComponentRegistry::Register<SceneStartController>();
     engine::ComponentRegistry::Register<UICanvasMainBehaviour>();
+    engine::ComponentRegistry::Register<UIUpdataItem>();
 }
