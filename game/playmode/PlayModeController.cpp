@@ -7,6 +7,7 @@
 #include "game/playmode/PlayModeManager.h"
 #include "game/playmode/UICanvasPlayerInputs.h"
 #include "game/playmode/playCameraController.h"
+#include "game/rewards/ItemManager.h"
 #include "game/rewards/MarkController.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/PopupManager.h"
@@ -38,6 +39,8 @@ void PlayModeController::Start() {
         map->Init();
     else
         engine::Debug::LogError("PlayModeController: the scene has no MapManager to lay out the stage");
+    // The rewards hidden at the obstacles, laid out once the obstacles stand.
+    if (ItemManager* items = ItemManager::Instance.get()) items->LayOut();
     if (playCameraController* cameras = playCameraController::Instance.get()) cameras->Init(Statics::PlayThemeId);
     if (PlayModeManager* manager = PlayModeManager::Instance.get())
         manager->Init();

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/gl/GLBackend.h"
 #include "engine/ui/RectTransform.h"
 #include "game/assembly/AssemblyController.h"
 #include "game/automation/AutoPlayTools.h"
@@ -35,9 +36,13 @@ void PlaySceneFixture::SetUp() {
 void PlaySceneFixture::TearDown() {
     engine::Time::SetTimeScale(1.0f);
     engine_->Shutdown();
+    uiRenderer.reset();
+    if (renderer) engine().RemoveSystem(renderer.get());
     nav.reset();
     physics.reset();
     ServicesGameTest::TearDown();
+    renderer.reset();
+    window.reset();
 }
 
 // --- the road ------------------------------------------------------------------------------------
@@ -203,6 +208,33 @@ bool PlaySceneFixture::WatchOfferedAd() {
         return view && view->closeVisible && view->rewardEarned;
     }, 30);
     return earned && CloseFullScreenAd();
+}
+
+// --- pictures ------------------------------------------------------------------------------------
+
+bool PlaySceneFixture::UsePixels() {
+    std::string error;
+    engine::OffscreenGL gl = engine::OpenOffscreenGL(1280, 720, engine::GLBackendOptions{}.samples, &error);
+    if (!gl.backend) {
+        pixelsMissing = "no offscreen OpenGL 3.3 context: " + error;
+        return false;
+    }
+    window = std::move(gl.window);
+    renderer = std::make_unique<engine::RenderSystem>(std::move(gl.backend));
+    engine().AddSystem(renderer.get());
+    uiRenderer = std::make_unique<engine::UiRenderer>(*ui, *renderer);
+    return true;
+}
+
+std::optional<engine::Image> PlaySceneFixture::Picture(const std::string& folder, const std::string& name) {
+    if (!renderer) return std::nullopt;
+    Step();
+    std::optional<engine::Image> image = renderer->CaptureScreen();
+    if (!image) return image;
+    std::filesystem::path dir = std::filesystem::path(MARVASK_BINARY_DIR) / "test-output" / folder;
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(image->WritePNG((dir / name).string())) << name;
+    return image;
 }
 
 std::string PlaySceneFixture::Log() const {

@@ -25,6 +25,10 @@
 #include "engine/math/Math.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiRenderer.h"
 #include "game/flow/IntroTestSupport.h"
 #include "game/playmode/States.h"
 
@@ -89,6 +93,13 @@ protected:
     // Answers an open ad offer with "watch", lets the rewarded ad run its countdown and closes it.
     bool WatchOfferedAd();
 
+    // --- pictures -------------------------------------------------------------------------------
+    // Draws through offscreen OpenGL from now on (call before OpenPlayScene); false, with the reason
+    // in `pixelsMissing`, when no context can be had (skip the test then).
+    bool UsePixels();
+    // The next frame, also written to <build>/test-output/<folder>/<name>.
+    std::optional<engine::Image> Picture(const std::string& folder, const std::string& name);
+
     // The engine log so far, for failure messages.
     std::string Log() const;
 
@@ -96,6 +107,10 @@ protected:
     std::unique_ptr<engine::NavMeshSystem> nav;
     engine::InputSystem input;
     engine::ScriptedInput finger{input};
+    std::string pixelsMissing;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::RenderSystem> renderer;
+    std::unique_ptr<engine::UiRenderer> uiRenderer;
 };
 
 }  // namespace playscene

@@ -1,33 +1,14 @@
-// A headless play stage on the shipped content: the engine with physics and navigation, the content
-// catalog, the tables read from it, a fresh save with the free content granted, the robot's asset
-// group loaded by its labels (as the assembly scene loads it), and the stage world prefab. LayOut()
-// lays out the stage of a robot mode the way the play scene does.
+// The stage tests' fixture: a headless engine at the fixed step with the game's components and a
+// StageRig on the shipped content. LayOut() lays out the stage of a robot mode the way the play
+// scene does.
 #pragma once
 
-#include <fstream>
-#include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "engine/assets/AssetSystem.h"
-#include "engine/core/Document.h"
-#include "engine/loc/Localization.h"
-#include "engine/nav/NavMesh.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/prefs/PrefsStore.h"
-#include "game/data/DataManager.h"
-#include "game/data/Statics.h"
-#include "game/data/UserManager.h"
-#include "game/flow/AddressablesSelectLoadData.h"
-#include "game/flow/ContentSetup.h"
 #include "game/registration/GameRegistration.h"
-#include "game/world/MapManager.h"
-#include "game/world/MapObstacleSpawner.h"
-#include "game/world/ObstacleController.h"
 #include "support/TestEngine.h"
+#include "tests/game/world/StageRig.h"
 
 namespace stagetest {
 
@@ -35,112 +16,36 @@ class StageTest : public test::EngineTest {
 protected:
     void SetUp() override {
         frameTime = 0.02f;
-        dataReady = false;
         EngineTest::SetUp();
         RegisterGameComponents();
-        store = std::make_unique<engine::PrefsStore>();
-        engine::PlayerPrefs::Use(store.get());
-        physics = std::make_unique<engine::PhysicsWorld>(engine());
-        nav = std::make_unique<engine::NavMeshSystem>(engine());
-        assets = OpenContent(engine());
-        engine::Localization::Clear();
-        LoadContentTerms(MARVASK_SOURCE_DIR "/content");
-        tables = Load({"Data"});
-        DataManager::SetTableSource([this](std::string_view name) -> std::optional<std::string> {
-            if (!tables) return std::nullopt;
-            auto text = FindLoadedAsset<std::string>(tables->assets(), std::string(name));
-            if (!text) return std::nullopt;
-            return *tableOverride(std::string(name), *text);
-        });
-        user = engine::GameObject::Create("UserManager")->AddComponent<UserManager>();
-        data = engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
-        loader = engine::GameObject::Create("Loader")->AddComponent<AddressablesSelectLoadData>();
+        rig = std::make_unique<StageRig>(engine(), MARVASK_SOURCE_DIR "/content");
+        rig->tableOverride = [this](const std::string& name, const std::string& text) { return tableOverride(name, text); };
+        assets = rig->assets.get();
+        user = rig->user;
+        data = rig->data;
+        loader = rig->loader;
     }
     void TearDown() override {
         engine_.reset();
-        nav.reset();
-        physics.reset();
-        assets.reset();
-        engine::PlayerPrefs::Use(nullptr);
-        store.reset();
-        DataManager::SetTableSource({});
-        engine::Localization::Clear();
-        Statics::CharacterId = 0;
-        Statics::CharacterModeId = 0;
-        Statics::Type = 0;
-        Statics::PlayThemeId = -1;
+        if (rig) rig->Shutdown();
+        rig.reset();
     }
 
-    // Reads the tables (with any override), which grants the free content; false when a table is broken.
-    bool InitData() {
-        if (!data->Init()) return false;
-        dataReady = true;
-        return true;
-    }
-
-    // Loads every asset with one of the labels, stepping frames until the group is in.
-    std::shared_ptr<engine::AssetGroup> Load(std::vector<std::string> labels) {
-        std::vector<engine::AssetLocation> locations = assets->catalog().Locations(labels);
-        auto group = assets->LoadGroup(locations, {}, {});
-        for (int i = 0; i < 600 && !group->isDone(); ++i) Step();
-        return group;
-    }
-
-    // Selects the robot mode as the hub does and loads its play group into the scene loader.
-    void Select(int characterId) {
-        CharacterData row = data->GetCharacterDataById(characterId);
-        Statics::CharacterId = row.id;
-        Statics::CharacterModeId = row.modeNum;
-        Statics::Type = row.type;
-        Statics::PlayThemeId = row.mapId;
-        std::string mode = row.modeNum ? "Car" : "Dino";
-        group = Load({row.devName + "_Map", row.devName + "_Obstacle", row.devName + "_" + mode + "_Effect"});
-        loader->loadAssets = group->assets();
-    }
-
-    // The stage world from its prefab, laid out for the robot mode.
+    bool InitData() { return rig->InitData(); }
     MapManager* LayOut(int characterId) {
-        if (!dataReady && !InitData()) return nullptr;
-        Select(characterId);
-        std::optional<engine::Json> world = Prefab("P_StageWorld");
-        if (!world) return nullptr;
-        engine::DocumentResult built = engine::Documents::BuildObject(*world, nullptr, "P_StageWorld");
-        for (const auto& e : built.errors) ADD_FAILURE() << e;
-        MapManager* map = MapManager::Instance.get();
-        if (map) map->Init();
-        Step();
+        std::vector<std::string> errors;
+        MapManager* map = rig->LayOut(characterId, &errors);
+        for (const auto& e : errors) ADD_FAILURE() << e;
         return map;
     }
-
-    std::optional<engine::Json> Prefab(const std::string& key) {
-        for (const auto& entry : assets->catalog().entries())
-            if (entry.key == key) {
-                std::ifstream in(std::string(MARVASK_SOURCE_DIR "/content/") + entry.file);
-                std::stringstream text;
-                text << in.rdbuf();
-                return engine::Documents::Parse(text.str(), entry.file, nullptr);
-            }
-        return std::nullopt;
-    }
-
-    std::vector<ObstacleController*> Obstacles() const {
-        std::vector<ObstacleController*> out;
-        if (MapManager* map = MapManager::Instance.get())
-            for (const auto& o : map->obstacleControllers) out.push_back(o.get());
-        return out;
-    }
+    static std::vector<ObstacleController*> Obstacles() { return StageRig::Obstacles(); }
 
     // Lets a test change a table's text before the tables are read.
     std::function<std::shared_ptr<std::string>(const std::string&, const std::string&)> tableOverride =
         [](const std::string&, const std::string& text) { return std::make_shared<std::string>(text); };
 
-    bool dataReady = false;
-    std::unique_ptr<engine::PrefsStore> store;
-    std::unique_ptr<engine::PhysicsWorld> physics;
-    std::unique_ptr<engine::NavMeshSystem> nav;
-    std::unique_ptr<engine::AssetSystem> assets;
-    std::shared_ptr<engine::AssetGroup> tables;
-    std::shared_ptr<engine::AssetGroup> group;
+    std::unique_ptr<StageRig> rig;
+    engine::AssetSystem* assets = nullptr;
     engine::Ref<UserManager> user;
     engine::Ref<DataManager> data;
     engine::Ref<AddressablesSelectLoadData> loader;
