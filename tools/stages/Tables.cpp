@@ -48,6 +48,12 @@ const Json* RobotTables::Skill(int stage, int mode, int actionId) const {
     return nullptr;
 }
 
+std::string MarkAdUnit(const RobotTables& robots) {
+    for (const Json& row : robots.adUnits)
+        if (row.value("id", std::string()) == "Reward_Mark") return "Reward_Mark";
+    return "Reward_Skill";
+}
+
 int ObstacleId(const StageDef& stage, int mode, size_t index) {
     return stage.id * 100 + mode * 10 + static_cast<int>(index) + 1;
 }
@@ -128,7 +134,7 @@ StageTables MakeTables(const std::vector<StageDef>& stages, const std::map<std::
                                       {"markSpriteP", skill->value("skillSpriteP", std::string())},
                                       {"addDistance", addDistance},
                                       {"hasOpen", p.hasOpen},
-                                      {"adUnitId", p.hasOpen ? kMarkAdUnit : ""},
+                                      {"adUnitId", p.hasOpen ? MarkAdUnit(robots) : ""},
                                       {"actionId", p.actionId}});
                 t.wayPoint.push_back({{"id", 1000 + id}, {"type", kObstacleWayPoint}, {"mapId", s.id}, {"obstacleId", id},
                                       {"x", R3(at.x)}, {"y", R3(at.y)}, {"z", R3(at.z)},

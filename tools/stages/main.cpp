@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     RobotTables robots;
     robots.characters = ReadJson(content / "robots" / "tables" / "Data_Character.json");
     robots.skills = ReadJson(content / "robots" / "tables" / "Data_CharacterSkill.json");
-    if (!robots.characters.is_array() || !robots.skills.is_array()) {
+    robots.adUnits = ReadJson(content / "robots" / "tables" / "Data_AdUnit.json");
+    if (!robots.characters.is_array() || !robots.skills.is_array() || !robots.adUnits.is_array()) {
         Fail("the robot tables in " + (content / "robots" / "tables").string() + " cannot be read");
         return 1;
     }
