@@ -146,12 +146,16 @@ StageTables MakeTables(const std::vector<StageDef>& stages, const std::map<std::
                 Vector3 toStart = s.start - at;
                 toStart.y = 0;
                 Vector3 d = glm::normalize(toStart);
+                // The camera's side: toward the middle of the stage, away from the fence and the trees.
                 Vector3 right(d.z, 0, -d.x);
+                if (right.x * at.x > 0) right = -right;
                 Vector3 stand = at + d * (m.radius + 2.4f);
                 stand.y = Floats(m.spec.kind) ? at.y - kRobotCentre + m.aimHeight : s.standHeight[mode];
                 Vector3 robotCentre = stand + Vector3(0, kRobotCentre, 0);
-                Vector3 look = (robotCentre + body) * 0.5f;
-                Vector3 camera = stand + d * 6.5f + right * 4.0f + Vector3(0, kRobotCentre + 3.0f, 0);
+                // Looking past the robot's shoulder, nearer the obstacle than the robot: what reacts fills
+                // the middle of the picture.
+                Vector3 look = robotCentre * 0.35f + body * 0.65f;
+                Vector3 camera = stand + d * 4.0f + right * 4.5f + Vector3(0, kRobotCentre + 2.6f, 0);
                 Vector3 view = look - camera;
                 float pitch = glm::degrees(std::atan2(-view.y, std::hypot(view.x, view.z)));
                 t.vcamOffset.push_back({{"obstacleId", id},
