@@ -54,12 +54,12 @@ int main(int argc, char** argv) {
     std::vector<StageDef> stages = Stages();
     std::map<std::string, ObstacleModel> models;
     for (const StageDef& s : stages) {
-        for (const ObstacleSpec& spec : s.models) {
+        for (const ObstacleDesign& design : s.models) {
             std::string error;
-            ObstacleModel model = BuildObstacle(spec, content / "effects", error);
-            if (!error.empty()) Fail(spec.key + ": " + error);
-            Write(out / "obstacles" / (spec.key + ".json"), model.document);
-            models[spec.key] = std::move(model);
+            ObstacleModel model = BuildObstacle(design, content / "effects", error);
+            if (!error.empty()) Fail(design.key + ": " + error);
+            Write(out / "obstacles" / (design.key + ".json"), model.document);
+            models[design.key] = std::move(model);
         }
         Write(out / "maps" / (s.MapKey() + ".json"), BuildMap(s));
         std::string error;
