@@ -19,7 +19,6 @@ void UIBuyCharacterPopUp::Fields(engine::FieldVisitor& v) {
 
 void UIBuyCharacterPopUp::Methods(engine::MethodTable& t) {
     t.Add("Confirm", &UIBuyCharacterPopUp::Confirm);
-    t.Add("Cancel", &UIBuyCharacterPopUp::Cancel);
 }
 
 void UIBuyCharacterPopUp::Init(int id) {
@@ -76,10 +75,5 @@ void UIBuyCharacterPopUp::Purchased(bool isSuccess) {
 
 void UIBuyCharacterPopUp::Confirm() {
     isConfirmed = true;
-    if (uiPopupBehaviour) uiPopupBehaviour->Hide();
-}
-
-void UIBuyCharacterPopUp::Cancel() {
-    isConfirmed = false;
     if (uiPopupBehaviour) uiPopupBehaviour->Hide();
 }

@@ -32,14 +32,12 @@ public:
     // The popup's hide action becomes Buy().
     void SetAction();
     // The purchase, run when the popup hides after the child confirmed; any other hide (the close
-    // button, the back key, a close-all) buys nothing.
+    // button, which only hides the popup, the back key, a close-all) buys nothing.
     void Buy();
     // Bought: the unlock notice. Not bought: every popup closes.
     void Purchased(bool isSuccess);
     // Bound to the confirm button: the purchase is wanted, and the popup hides.
     void Confirm();
-    // Bound to the close button.
-    void Cancel();
 
 private:
     bool isConfirmed = false;

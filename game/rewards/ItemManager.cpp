@@ -22,6 +22,14 @@ void ItemManager::Fields(engine::FieldVisitor& v) {
     MARVASK_FIELD(v, partsEffectPool);
 }
 
+void ItemManager::OnEnable() {
+    ObstacleController::OnObstacleCleared.Add(this, &ItemManager::HandlerObstacleCleared);
+}
+
+void ItemManager::OnDisable() {
+    ObstacleController::OnObstacleCleared.Remove(this, &ItemManager::HandlerObstacleCleared);
+}
+
 void ItemManager::Init() {
     coinItemControllers = {};
     partsItemControllers = {};

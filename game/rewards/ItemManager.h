@@ -36,6 +36,9 @@ public:
     engine::Ref<ItemController> resPawnCoin;
 
     void Fields(engine::FieldVisitor& v) override;
+    // Listens for cleared obstacles while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // New empty item lists and the current robot's parts-collection rows.
     void Init();

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "game/data/UserManager.h"
 #include "game/flow/AddressableManager.h"
+#include "game/flow/AddressablesSelectLoadData.h"
 #include "game/rewards/ItemController.h"
 #include "game/rewards/ItemManager.h"
 
@@ -91,8 +92,12 @@ ItemController* ItemSpawner::CoinSpawn(engine::GameObject* coin, engine::Vector2
 }
 
 ItemController* ItemSpawner::MakeReward(const std::string& key, engine::Transform* parent) {
-    AddressableManager* assets = AddressableManager::Instance.get();
-    std::shared_ptr<engine::Json> asset = assets ? assets->GetAssetByKey<engine::Json>(key) : nullptr;
+    // A robot's pieces come with its stage's group; the common group may carry them too.
+    std::shared_ptr<engine::Json> asset;
+    if (AddressablesSelectLoadData* robot = AddressablesSelectLoadData::Instance.get())
+        asset = robot->GetAssetByKey<engine::Json>(key);
+    if (!asset)
+        if (AddressableManager* common = AddressableManager::Instance.get()) asset = common->GetAssetByKey<engine::Json>(key);
     if (!asset) {
         engine::Debug::LogError("ItemSpawner: the parts item \"" + key + "\" is not among the loaded assets");
         return nullptr;

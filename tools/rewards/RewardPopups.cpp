@@ -38,14 +38,19 @@ Json Popup(const std::string& name, Json component, Json rootChildren) {
 Json PickUpPopup() {
     const std::string name = "P_PopupPickUpParts";
     const std::string root = name + "/Root/";
-    // Two lines at the top of the screen, one per kind; nothing in them takes a touch.
-    Json coinIcon = Object("Icon", Json::array({Rect({0.5f, 0.5f}, {-515.0f, 0.0f}, {100.0f, 100.0f}), Picture(kWhite),
+    // Two lines at the top of the screen, one per kind; a tap on a line puts the notice away.
+    Json hide = Json::array({Call(name, "UIPopupBehaviour", "Hide")});
+    Json coinIcon = Object("Icon", Json::array({Rect({0.5f, 0.5f}, {-505.0f, 0.0f}, {120.0f, 120.0f}), Picture(kWhite),
                                                 AtlasSprite(kIconAtlas, "Coin")}));
-    Json coinLine = Object("CoinLine", Json::array({Rect({0.5f, 1.0f}, {0.0f, -175.0f}, {1150.0f, 120.0f}), Picture(kPlate)}),
-                           Json::array({coinIcon, TextObject("Text", {60.0f, 0.0f}, {1000.0f, 112.0f}, 44, kWhite)}));
-    Json picture = Object("Picture", Json::array({Rect({0.5f, 0.5f}, {-505.0f, 0.0f}, {120.0f, 120.0f}), Picture(kWhite)}));
-    Json partsLine = Object("PartsLine", Json::array({Rect({0.5f, 1.0f}, {0.0f, -315.0f}, {1150.0f, 140.0f}), Picture(kPlate)}),
-                            Json::array({picture, TextObject("Text", {70.0f, 0.0f}, {980.0f, 132.0f}, 44, kWhite)}));
+    Json coinLine = Object("CoinLine",
+                           Json::array({Rect({0.5f, 1.0f}, {0.0f, -190.0f}, {1150.0f, 170.0f}), Picture(kPlate, true),
+                                        Button(root + "CoinLine", hide)}),
+                           Json::array({coinIcon, TextObject("Text", {60.0f, 0.0f}, {1000.0f, 160.0f}, 46, kWhite)}));
+    Json picture = Object("Picture", Json::array({Rect({0.5f, 0.5f}, {-500.0f, 0.0f}, {140.0f, 140.0f}), Picture(kWhite)}));
+    Json partsLine = Object("PartsLine",
+                            Json::array({Rect({0.5f, 1.0f}, {0.0f, -400.0f}, {1150.0f, 170.0f}), Picture(kPlate, true),
+                                         Button(root + "PartsLine", hide)}),
+                            Json::array({picture, TextObject("Text", {70.0f, 0.0f}, {980.0f, 160.0f}, 46, kWhite)}));
     Json component = {{"type", "UIPickUpPartsPopup"},
                       {"cointText", Ref(root + "CoinLine/Text", "Text")},
                       {"partsText", Ref(root + "PartsLine/Text", "Text")},
@@ -58,7 +63,10 @@ Json PickUpPopup() {
 Json WarningPopup() {
     const std::string name = "P_PopupWarning";
     const std::string root = name + "/Root/";
-    Json panel = Object("Panel", Json::array({Rect({0.5f, 0.5f}, {0.0f, 250.0f}, {1300.0f, 260.0f}), Picture(kWhite)}),
+    // A tap on the warning puts it away.
+    Json panel = Object("Panel",
+                        Json::array({Rect({0.5f, 0.5f}, {0.0f, 250.0f}, {1300.0f, 260.0f}), Picture(kWhite, true),
+                                     Button(root + "Panel", Json::array({Call(name, "UIPopupBehaviour", "Hide")}))}),
                         Json::array({TextObject("Text", {0.0f, 0.0f}, {1200.0f, 240.0f}, 50, Color(0, 0, 0, 1))}));
     Json component = {{"type", "UIWarningPopup"},
                       {"warningImage", Ref(root + "Panel", "Image")},
@@ -89,7 +97,7 @@ Json BuyCharacterPopup() {
     Json close = Object("CloseButton",
                         Json::array({Rect({0.5f, 0.5f}, {480.0f, 310.0f}, {170.0f, 170.0f}), Picture(kWhite, true),
                                      AtlasSprite(kIconAtlas, "Close"),
-                                     Button(window + "CloseButton", Json::array({Call(name, "UIBuyCharacterPopUp", "Cancel")}))}));
+                                     Button(window + "CloseButton", Json::array({Call(name, "UIPopupBehaviour", "Hide")}))}));
     Json windowObject = Object("Window", Json::array({Rect({0.5f, 0.5f}, {0.0f, 0.0f}, {1100.0f, 760.0f}), Picture(kWindow)}),
                                Json::array({info, icon, namePlate, buy, close}));
     Json component = {{"type", "UIBuyCharacterPopUp"},

@@ -207,9 +207,14 @@ Json Catalog(const Content& c) {
     add("Data_Item", "text", {"Data"}, "rewards/tables/Data_Item.json");
     add("Data_CharacterPartsCollection", "text", {"Data"}, "rewards/tables/Data_CharacterPartsCollection.json");
     add(kIconAtlas, "sprite atlas", {"UI"}, std::string("rewards/sprites/") + kIconAtlas + ".json");
-    // The stage's rewards come with the common content, which the play scene reads them from.
+    // The coin comes with the common content; a robot's parts pieces with its stage (both modes').
     add(kCoinKey, "prefab", {"Character"}, std::string("rewards/prefabs/") + kCoinKey + ".json");
-    for (const Piece& p : c.pieces) add(p.prefabName, "prefab", {"Character"}, "rewards/prefabs/" + p.prefabName + ".json");
+    for (const Piece& p : c.pieces) {
+        std::string robot;
+        for (const Robot& r : c.robots)
+            if (r.id == p.characterId) robot = r.devName;
+        add(p.prefabName, "prefab", {robot + "_Map"}, "rewards/prefabs/" + p.prefabName + ".json");
+    }
     // Documents built by name: the scene's reward set, the coin counter and the popups.
     for (const char* doc : {"P_Rewards", "P_CoinCounter", "P_PopupPickUpParts", "P_PopupWarning", "P_PopupBuyCharacter"})
         add(doc, "prefab", Json::array(), std::string("rewards/prefabs/") + doc + ".json");

@@ -64,8 +64,9 @@ TEST_F(ItemManagerTest, AClearedObstacleShowsItsCoinAndPartsItemOnce) {
     int credits = 0;
     auto token = ItemController::OnItemCredited.Add([&](int, int, int) { ++credits; });
     int before = Coins();
-    items->HandlerObstacleCleared(obstacle);
-    items->HandlerObstacleCleared(obstacle);
+    // Heard from the obstacle, and a second time for the same clear.
+    ObstacleController::OnObstacleCleared.Invoke(obstacle);
+    ObstacleController::OnObstacleCleared.Invoke(obstacle);
     EXPECT_EQ(credits, 2) << "one coin and one parts piece";
     EXPECT_GT(Coins(), before);
     EXPECT_TRUE(user->IsHavePartsCollection(partsId));

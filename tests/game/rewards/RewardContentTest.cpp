@@ -10,7 +10,14 @@ namespace {
 
 using rewardtest::RewardsTest;
 
-class RewardContentTest : public RewardsTest {};
+class RewardContentTest : public RewardsTest {
+protected:
+    bool InStageGroup(const std::string& key, const std::string& devName) const {
+        for (const auto& entry : assets->catalog().Locations({devName + "_Map"}))
+            if (entry.key == key && entry.type == "prefab") return true;
+        return false;
+    }
+};
 
 TEST_F(RewardContentTest, EveryTemplateIsNamedAfterItsItemRowAndEveryRobotHasAPieceForEachObstacle) {
     ItemData coin = ItemController::ItemDataByName(ItemSpawner::kCoinKey);
@@ -33,7 +40,7 @@ TEST_F(RewardContentTest, EveryTemplateIsNamedAfterItsItemRowAndEveryRobotHasAPi
             EXPECT_EQ(item.itemType, 2);
             EXPECT_TRUE(ids.insert(row.itemId).second);
             EXPECT_NE(atlas->GetSprite(row.prefabName), nullptr) << "its picture in the collection";
-            EXPECT_NE(common->GetAssetByKey<engine::Json>(row.prefabName), nullptr) << "its template is loaded";
+            EXPECT_TRUE(InStageGroup(row.prefabName, robot.devName)) << "its template comes with the robot's stage";
             EXPECT_FALSE(engine::Localization::GetTranslation(row.prefabName) == row.prefabName) << "it has a name";
         }
     }
@@ -41,7 +48,7 @@ TEST_F(RewardContentTest, EveryTemplateIsNamedAfterItsItemRowAndEveryRobotHasAPi
 
 TEST_F(RewardContentTest, EveryRewardDocumentBuildsWithoutAProblem) {
     std::vector<std::string> documents = {"P_Coin", "P_CoinCounter", "P_PopupPickUpParts", "P_PopupWarning",
-                                          "P_PopupBuyCharacter"};
+                                          "P_PopupBuyCharacter", "P_Rewards"};
     for (const CharacterPartsCollectionData& row : data->CharacterPartsCollectionDatas()) documents.push_back(row.prefabName);
     for (const std::string& key : documents) {
         SCOPED_TRACE(key);
@@ -50,7 +57,7 @@ TEST_F(RewardContentTest, EveryRewardDocumentBuildsWithoutAProblem) {
         engine::DocumentResult built = engine::Documents::BuildObject(*doc, nullptr, key);
         EXPECT_TRUE(built.ok()) << (built.errors.empty() ? "" : built.errors.front());
         ASSERT_FALSE(built.roots.empty());
-        if (key != "P_CoinCounter" && key.rfind("P_Popup", 0) != 0)
+        if (key != "P_CoinCounter" && key != "P_Rewards" && key.rfind("P_Popup", 0) != 0)
             EXPECT_NE(built.roots.front()->GetComponent<ItemController>(), nullptr);
         engine::Object::Destroy(built.roots.front());
     }

@@ -1,6 +1,6 @@
 // A headless stage for the reward tests on the shipped content: the engine at a fine fixed frame,
-// a save in a folder of the test's own, the catalog with the common group loaded (tables, the coin
-// and parts item templates, the icons), the user and data managers, a popup manager with the reward
+// a save in a folder of the test's own, the catalog with the common group and Max's stage group
+// loaded (tables, the coin and Max's parts item templates, the icons), the user and data managers, a popup manager with the reward
 // popups, a robot standing where the bits fly to, and the scene's reward set from its prefab.
 #pragma once
 
@@ -46,7 +46,8 @@ protected:
         engine::Localization::Clear();
         LoadContentTerms(MARVASK_SOURCE_DIR "/content");
         engine::Localization::SetCurrentLanguage("English");
-        group = assets->LoadGroup(assets->catalog().Locations({"Data", "UI", "Character"}), {}, {});
+        // The common group, and Max's stage group with his parts pieces.
+        group = assets->LoadGroup(assets->catalog().Locations({"Data", "UI", "Character", "Max_Map"}), {}, {});
         for (int i = 0; i < 600 && !group->isDone(); ++i) Step();
         ASSERT_TRUE(group->isDone());
         common = engine::GameObject::Create("AddressableManager")->AddComponent<AddressableManager>();
