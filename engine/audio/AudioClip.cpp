@@ -18,9 +18,14 @@ void SetError(std::string* error, std::string message) {
 }
 
 // Brings interleaved float samples to the mixer rate (cubic interpolation) and to at most two channels
-// (the front pair of a surround file).
+// (the front pair of a surround file). A trailing part of a frame is dropped.
 void Convert(std::vector<float>& samples, int& channels, int frequency) {
+    samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
     const int outChannels = std::min(channels, 2);
+    if (samples.empty()) {
+        channels = outChannels;
+        return;
+    }
     if (frequency == kAudioSampleRate && outChannels == channels) return;
     const size_t inFrames = samples.size() / static_cast<size_t>(channels);
     const size_t outFrames = static_cast<size_t>(
@@ -56,6 +61,7 @@ std::shared_ptr<AudioClip> LoadWav(const void* data, size_t size, const std::str
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+        if (rw == nullptr && error) SDL_SetError("out of memory");
         SetError(error, label + ": not a readable WAV file (" + SDL_GetError() + ")");
         return nullptr;
     }
@@ -65,6 +71,14 @@ std::shared_ptr<AudioClip> LoadWav(const void* data, size_t size, const std::str
                           spec.freq) < 0) {
         SDL_FreeWAV(buffer);
         SetError(error, label + ": unsupported WAV sample format (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    const double seconds = static_cast<double>(length) /
+                           (std::max(1, SDL_AUDIO_BITSIZE(spec.format) / 8) * std::max<int>(1, spec.channels) *
+                            std::max(1, spec.freq));
+    if (seconds > AudioClip::kMaxSeconds) {
+        SDL_FreeWAV(buffer);
+        SetError(error, label + ": longer than the " + std::to_string(AudioClip::kMaxSeconds) + " s a sound may last");
         return nullptr;
     }
     std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(1, cvt.len_mult)));
@@ -126,16 +140,26 @@ std::shared_ptr<AudioClip> LoadOgg(const void* data, size_t size, const std::str
     int channels = info ? info->channels : 0;
     int rate = info ? static_cast<int>(info->rate) : 0;
     std::vector<float> samples;
+    // The stream's own length is only a claim: samples are kept up to the length limit, then refused.
+    const double limit = static_cast<double>(AudioClip::kMaxSeconds) * std::max(rate, 1) * std::max(channels, 1);
     ogg_int64_t total = ov_pcm_total(&file, -1);
-    if (total > 0) samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(std::max(channels, 1)));
+    if (total > 0 && static_cast<double>(total) * std::max(channels, 1) <= limit)
+        samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(std::max(channels, 1)));
     int section = 0;
     for (;;) {
         float** pcm = nullptr;
         long frames = ov_read_float(&file, &pcm, 4096, &section);
         if (frames == 0) break;
-        if (frames < 0) {
+        // A stream whose channel count changes midway (a chained file) is not one sound.
+        vorbis_info* now = ov_info(&file, section);
+        if (frames < 0 || !now || now->channels != channels) {
             ov_clear(&file);
             SetError(error, label + ": the Ogg Vorbis data is damaged");
+            return nullptr;
+        }
+        if (static_cast<double>(samples.size()) + static_cast<double>(frames) * channels > limit) {
+            ov_clear(&file);
+            SetError(error, label + ": longer than the " + std::to_string(AudioClip::kMaxSeconds) + " s a sound may last");
             return nullptr;
         }
         for (long i = 0; i < frames; ++i)
@@ -150,6 +174,11 @@ std::shared_ptr<AudioClip> LoadOgg(const void* data, size_t size, const std::str
 std::shared_ptr<AudioClip> Decode(const void* data, size_t size, const std::string& name,
                                   const std::string& label, std::string* error) {
     const auto* bytes = static_cast<const char*>(data);
+    if (size > AudioClip::kMaxFileBytes) {
+        SetError(error, label + ": " + std::to_string(size) + " bytes, more than the " +
+                            std::to_string(AudioClip::kMaxFileBytes) + " a sound file may have");
+        return nullptr;
+    }
     if (size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WAVE", 4) == 0)
         return LoadWav(data, size, name, label, error);
     if (size >= 4 && std::memcmp(bytes, "OggS", 4) == 0) return LoadOgg(data, size, name, label, error);

@@ -15,6 +15,10 @@ inline constexpr int kAudioSampleRate = 44100;
 
 class AudioClip {
 public:
+    // The longest clip and the largest sound file read: longer ones are refused, not decoded whole.
+    static constexpr int kMaxSeconds = 600;
+    static constexpr size_t kMaxFileBytes = 64u << 20;
+
     // Reads a .wav or .ogg file (told apart by its first bytes). nullptr and a message naming the file
     // in `error` when it is missing or not a sound the loader understands.
     static std::shared_ptr<AudioClip> LoadFromFile(const std::filesystem::path& path,

@@ -65,6 +65,16 @@ void Image::SetPixel(int x, int y, Color c) {
 
 std::optional<Image> Image::Decode(const uint8_t* data, size_t size, std::string* error) {
     int w = 0, h = 0, channels = 0;
+    if (size > kMaxFileBytes) {
+        if (error) *error = std::to_string(size) + " bytes, more than the " + std::to_string(kMaxFileBytes) + " a picture may have";
+        return std::nullopt;
+    }
+    if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) &&
+        (w > kMaxSide || h > kMaxSide)) {
+        if (error) *error = std::to_string(w) + "x" + std::to_string(h) + " pixels, larger than the " +
+                            std::to_string(kMaxSide) + " a side may have";
+        return std::nullopt;
+    }
     stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!decoded) {
         if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";

@@ -25,6 +25,11 @@ struct Image {
     void SetPixel(int x, int y, Color c);
     const uint8_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width * 4; }
 
+    // The largest side of a picture read from a file, and the largest file: bigger ones are refused
+    // before anything is decoded.
+    static constexpr int kMaxSide = 8192;
+    static constexpr size_t kMaxFileBytes = 256u << 20;
+
     // Reads a PNG (or any format stb_image knows); nullopt and a reason when it cannot.
     static std::optional<Image> Load(const std::string& path, std::string* error = nullptr);
     static std::optional<Image> Decode(const uint8_t* data, size_t size, std::string* error = nullptr);

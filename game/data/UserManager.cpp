@@ -139,6 +139,13 @@ void UserManager::LoadData() {
 
 bool UserManager::ApplyStoredTexts(const std::string& sText, const std::string& slText) {
     std::string error;
+    for (const auto& [key, text] : {std::pair{kSKey, &sText}, std::pair{kSLKey, &slText}}) {
+        if (text->size() <= kMaxCloudTextBytes) continue;
+        KeepAside(true, sText, true, slText,
+                  "\"" + std::string(key) + "\" is " + std::to_string(text->size()) + " bytes, more than the " +
+                      std::to_string(kMaxCloudTextBytes) + " a saved progress may have");
+        return false;
+    }
     auto sJson = DataJson::Parse(sText, error, kMaxCloudNesting);
     if (!sJson) {
         KeepAside(true, sText, true, slText, "\"s\" is not JSON: " + error);

@@ -55,7 +55,7 @@ public:
     }
 
     void Fields(engine::FieldVisitor& v) override;
-    // A popup needs its root and a button that hides it: without either a child has no way on.
+    // A popup needs its root: without it nothing shows, and a child has no way on.
     void CheckSettings(std::vector<std::string>& problems) const override;
     static void Methods(engine::MethodTable& t);
     void OnEnable() override;

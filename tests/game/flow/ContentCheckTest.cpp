@@ -80,11 +80,11 @@ const Breakage kBreakages[] = {
                   [](json& d) { ComponentOf(Child(d, "Root/Window/Yes"), "Button")["onClick"][0]["method"] = "ClickYess"; });
      },
      "prefabs/P_PopupAlert.json: P_PopupAlert/Root/Window/Yes: Button: call 0: UIPopupAlert has no operation \"ClickYess\""},
-    {"ClearPopupWithoutCalls", "the assembly clear popup's play button without its calls",
+    {"ClearPopupWithoutItsButton", "a deleted key: the assembly clear popup's play button",
      [](const auto& c) {
-         EditJson(c / "assembly/P_PopupClearAssembly.json", [](json& d) { ComponentOf(Child(d, "Root/Play"), "Button").erase("onClick"); });
+         EditJson(c / "assembly/P_PopupClearAssembly.json", [](json& d) { ComponentOf(d, "UIClearAssemblyPopup").erase("playModeButton"); });
      },
-     "assembly/P_PopupClearAssembly.json: P_PopupClearAssembly: UIPopupBehaviour: no button of the popup hides it"},
+     "assembly/P_PopupClearAssembly.json: P_PopupClearAssembly: UIClearAssemblyPopup: \"playModeButton\" is not set"},
     {"WrongValueType", "a value of the wrong type in the part-unlock popup",
      [](const auto& c) {
          EditJson(c / "assembly/P_PopupUnlockAssemblyPart.json",
