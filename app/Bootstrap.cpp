@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "SoakMeter.h"
+
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -74,6 +76,7 @@ struct Bootstrap::Parts {
     std::unique_ptr<engine::InputReplay> replay;
     engine::Ref<AutoPlayer> autoplayer;
     FrameTimer timer;
+    std::unique_ptr<SoakMeter> soakMeter;
     int exitCode = 0;
 };
 
@@ -84,6 +87,7 @@ Bootstrap::~Bootstrap() {
     engine_.pollInput = nullptr;
     if (parts_->renderer) engine_.RemoveSystem(parts_->renderer.get());
     engine_.RemoveSystem(&parts_->timer);
+    if (parts_->soakMeter) engine_.RemoveSystem(parts_->soakMeter.get());
 }
 
 bool Bootstrap::Start() {
@@ -200,9 +204,14 @@ void Bootstrap::Replay(engine::InputRecording recording) {
     parts_->replay = std::make_unique<engine::InputReplay>(parts_->input, std::move(recording));
 }
 
-void Bootstrap::Autoplay(std::vector<int> robots) {
+void Bootstrap::Autoplay(std::vector<int> robots, bool again) {
     AutoPlayOptions autoplay;
     autoplay.robots = std::move(robots);
+    autoplay.again = again;
+    if (again) {
+        parts_->soakMeter = std::make_unique<SoakMeter>(engine_.config().dataDir);
+        engine_.AddSystem(parts_->soakMeter.get());
+    }
     parts_->autoplayer = AutoPlayer::Begin(parts_->input, std::move(autoplay));
 }
 
@@ -211,7 +220,9 @@ int Bootstrap::Finish() {
     int code = p.exitCode;
     if (p.scenario && p.scenario->failed()) code = p.scenario->exitCode();
     if (options_.autoplay && code == 0) {
-        if (!p.autoplayer || !p.autoplayer->finished()) {
+        if (options_.soak && p.autoplayer && !p.autoplayer->finished()) {
+            code = 0;  // a soak plays until the run ends
+        } else if (!p.autoplayer || !p.autoplayer->finished()) {
             // The run ended (window closed, --frames or --seconds) before the road was played.
             code = AutoPlayer::kStuckExitCode;
             std::printf("autoplay: stopped: the run ended before the road was played\n");

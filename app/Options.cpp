@@ -95,6 +95,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--robot", o.robots, "With --autoplay: the robot (character id) to play; repeatable")
         ->needs(autoplay)
         ->check(CLI::PositiveNumber);
+    cli.add_flag("--soak", o.soak,
+                 "With --autoplay: play the road again and again until the run ends, printing memory, open files "
+                 "and the store's size every minute of game time")
+        ->needs(autoplay);
     autoplay->excludes("--script")->excludes("--replay");
     auto* exportOption =
         cli.add_option("--export-save", o.exportSave, "Write the player's progress to FILE and exit")->check(kFileName);

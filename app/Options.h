@@ -33,6 +33,9 @@ struct Options {
     // Automated play of the road of the given robots (every robot when none is given).
     bool autoplay = false;
     std::vector<int> robots;
+    // With autoplay: the road again and again until the run ends, with memory, open files and the
+    // store's size printed every minute of game time.
+    bool soak = false;
     // Moving progress between computers: write or read the whole save as one cloud-record file.
     std::string exportSave;
     std::string importSave;

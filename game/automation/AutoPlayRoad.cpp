@@ -33,13 +33,17 @@ engine::Coroutine AutoPlayer::IPlay() {
             co_return;
         }
     }
-    for (int id : robots) {
-        co_await IHub(id);
-        if (finished_) co_return;
-        co_await IAssembly(id);
-        if (finished_) co_return;
-        co_await IPlayScene(id);
-        if (finished_) co_return;
+    for (int round = 1;; ++round) {
+        for (int id : robots) {
+            co_await IHub(id);
+            if (finished_) co_return;
+            co_await IAssembly(id);
+            if (finished_) co_return;
+            co_await IPlayScene(id);
+            if (finished_) co_return;
+        }
+        if (!options_.again) break;
+        Milestone("round " + std::to_string(round) + " complete, again");
     }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", engine::Time::unscaledTime());

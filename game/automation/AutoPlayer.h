@@ -32,6 +32,7 @@ class InputSystem;
 struct AutoPlayOptions {
     std::vector<int> robots;  // character ids to play, in order; empty: every robot of the table
     double stuckSeconds = 20;
+    bool again = false;       // after the road, the robots' roads again from the hub, until the run ends
 };
 
 class AutoPlayer : public engine::Behaviour {
