@@ -2,6 +2,43 @@
 
 set(MARVASK_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 
+# The heavy headers nearly every file includes (the standard library, GLM and the engine's object
+# model) are compiled once for the whole build instead of once per file: one precompiled header for
+# the libraries, programs and tools, one more (with GoogleTest) for the test programs. A precompiled
+# header serves only files compiled with the same macros, so SDL's _REENTRANT is set for every file.
+option(MARVASK_PCH "Precompile the common headers" ON)
+set(MARVASK_PCH_HEADERS
+  <algorithm> <array> <cmath> <cstdint> <filesystem> <fstream> <functional> <map> <memory> <optional> <set>
+  <sstream> <string> <string_view> <unordered_map> <utility> <vector>
+  "${PROJECT_SOURCE_DIR}/engine/math/Math.h" "${PROJECT_SOURCE_DIR}/engine/core/GameObject.h"
+  "${PROJECT_SOURCE_DIR}/engine/core/Behaviour.h" "${PROJECT_SOURCE_DIR}/engine/core/Transform.h")
+if(MARVASK_PCH)
+  add_compile_definitions(_REENTRANT)
+  file(WRITE ${PROJECT_BINARY_DIR}/pch/Precompiled.cpp "// The file the shared precompiled headers are made with.\n")
+endif()
+# marvask_precompiled_headers(NAME [LIBS target...] [HEADERS header...]): the target others reuse.
+function(marvask_precompiled_headers name)
+  cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
+  add_library(${name} STATIC ${PROJECT_BINARY_DIR}/pch/Precompiled.cpp)
+  target_compile_options(${name} PRIVATE ${MARVASK_WARNINGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE glm::glm ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE ${MARVASK_PCH_HEADERS} ${ARG_HEADERS})
+endfunction()
+if(MARVASK_PCH)
+  marvask_precompiled_headers(marvask_pch)
+endif()
+# Uses the shared precompiled headers (`kind` is marvask_pch, or marvask_test_pch for tests).
+function(marvask_precompile target)
+  set(kind marvask_pch)
+  if(ARGN)
+    set(kind ${ARGN})
+  endif()
+  if(MARVASK_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${kind})
+  endif()
+endfunction()
+
 # Adds every direct subfolder of ROOT that has a CMakeLists.txt.
 function(marvask_add_folders root)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${root} ${CMAKE_CURRENT_SOURCE_DIR}/${root}/*)
@@ -29,6 +66,7 @@ function(marvask_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${MARVASK_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  marvask_precompile(${name})
 endfunction()
 
 # marvask_test(NAME DEPS target... [SOURCES ...]): a GoogleTest program registered with CTest.
@@ -41,10 +79,11 @@ function(marvask_test name)
     message(STATUS "${name}: no sources yet, skipped")
     return()
   endif()
-  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  add_executable(${name} ${ARG_SOURCES} $<TARGET_OBJECTS:marvask_testenvironment>)
   target_compile_options(${name} PRIVATE ${MARVASK_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} marvask_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  marvask_precompile(${name} marvask_test_pch)
   target_compile_definitions(${name} PRIVATE
     MARVASK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     MARVASK_BINARY_DIR="${PROJECT_BINARY_DIR}")
@@ -61,4 +100,5 @@ function(marvask_bench name)
   target_compile_options(${name} PRIVATE ${MARVASK_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  marvask_precompile(${name})
 endfunction()

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"

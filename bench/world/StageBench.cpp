@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 
+#include "engine/core/Json.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"

@@ -1,3 +1,4 @@
+#include "engine/core/Json.h"
 #include "engine/assets/AssetSystem.h"
 
 #include "engine/core/Debug.h"
@@ -19,13 +20,13 @@ std::map<std::string, AssetTypeLoader>& Loaders() {
         std::map<std::string, AssetTypeLoader> m;
         // Text assets (tables) are their bytes; documents (prefabs, settings, animators) parse as JSON.
         AssetTypeLoader text;
-        text.objectType = &typeid(std::string);
+        text.objectType = AssetObjectTypeOf<std::string>();
         text.read = [](const std::string& bytes, const AssetLocation&, std::string&) -> std::shared_ptr<void> {
             return std::make_shared<std::string>(bytes);
         };
         m["text"] = text;
         AssetTypeLoader json;
-        json.objectType = &typeid(Json);
+        json.objectType = AssetObjectTypeOf<Json>();
         json.read = [](const std::string& bytes, const AssetLocation& l, std::string& error) -> std::shared_ptr<void> {
             Json j = Json::parse(bytes, nullptr, false);
             if (j.is_discarded()) {

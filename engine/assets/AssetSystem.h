@@ -14,7 +14,6 @@
 #include <mutex>
 #include <thread>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -27,16 +26,25 @@ struct AssetLocation {
     std::string source;  // the catalog file that lists it
 };
 
+// Tells object types apart without needing the whole type (a document's JSON type may be only declared).
+struct AssetObjectTag {};
+using AssetObjectType = const AssetObjectTag*;
+template <class T>
+AssetObjectType AssetObjectTypeOf() {
+    static const AssetObjectTag tag;
+    return &tag;
+}
+
 // One loaded asset: its location and the object made from it.
 struct LoadedAsset {
     AssetLocation location;
     std::shared_ptr<void> object;
-    const std::type_info* objectType = nullptr;
+    AssetObjectType objectType = nullptr;
 
     // The object as T, or nullptr when it is of another type.
     template <class T>
     std::shared_ptr<T> As() const {
-        if (!object || !objectType || *objectType != typeid(T)) return nullptr;
+        if (!object || objectType != AssetObjectTypeOf<T>()) return nullptr;
         return std::static_pointer_cast<T>(object);
     }
 };
@@ -46,7 +54,7 @@ struct LoadedAsset {
 struct AssetTypeLoader {
     std::function<std::shared_ptr<void>(const std::string& bytes, const AssetLocation&, std::string& error)> read;
     std::function<bool(std::shared_ptr<void>& object, const AssetLocation&, std::string& error)> finish;
-    const std::type_info* objectType = nullptr;
+    AssetObjectType objectType = nullptr;
 };
 
 class AssetTypes {
@@ -56,7 +64,7 @@ public:
                          std::function<std::shared_ptr<T>(const std::string& bytes, const AssetLocation&, std::string& error)> read,
                          std::function<bool(T& object, const AssetLocation&, std::string& error)> finish = {}) {
         AssetTypeLoader loader;
-        loader.objectType = &typeid(T);
+        loader.objectType = AssetObjectTypeOf<T>();
         loader.read = [read](const std::string& b, const AssetLocation& l, std::string& e) -> std::shared_ptr<void> {
             return read(b, l, e);
         };

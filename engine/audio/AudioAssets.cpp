@@ -1,4 +1,5 @@
 // The run's cache of sound assets read from <content>/sounds/.
+#include "engine/core/Json.h"
 #include "engine/audio/AudioAssets.h"
 
 #include <filesystem>

@@ -54,7 +54,8 @@ PrefabLookup Documents::FindPrefab(const std::string& name) {
     if (!in) return found;
     std::stringstream ss;
     ss << in.rdbuf();
-    found.document = Parse(ss.str(), found.file, &found.error);
+    if (std::optional<Json> document = Parse(ss.str(), found.file, &found.error))
+        found.document = std::make_shared<Json>(std::move(*document));
     return found;
 }
 

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,7 +56,7 @@ struct DocumentResult {
 // A prefab document found by name: the document, the file it came from (named in messages), or why
 // it could not be read.
 struct PrefabLookup {
-    std::optional<Json> document;
+    std::shared_ptr<Json> document;
     std::string file;
     std::string error;
 };

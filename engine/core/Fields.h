@@ -5,12 +5,13 @@
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -106,6 +107,28 @@ concept HasRemap = requires(T& v, const RemapContext& c) { FieldTraits<T>::Remap
 
 void ReadError(ReadContext& context, const char* expected, const Json& value);
 
+// The JSON operations the field traits below need, compiled once in Fields.cpp so that a file that
+// lists fields does not compile the JSON library. Reading: a value of that kind, or nothing.
+bool IsNull(const Json& value);
+std::optional<bool> BoolOf(const Json& value);
+std::optional<double> NumberOf(const Json& value);
+std::optional<long long> IntegerOf(const Json& value);  // integer numbers within long long
+const std::string* TextOf(const Json& value);
+std::optional<size_t> ArraySize(const Json& value);     // nothing for a value that is not an array
+const Json& Element(const Json& array, size_t index);
+// A reference: a path text, or {"ref": path} with an optional "component" text; false otherwise.
+bool ReferenceOf(const Json& value, std::string& path, std::string& component);
+// Writing, over whatever `value` held.
+void SetNull(Json& value);
+void SetBool(Json& value, bool b);
+void SetNumber(Json& value, double number);
+void SetInteger(Json& value, long long number);
+void SetUnsigned(Json& value, unsigned long long number);
+void SetText(Json& value, const std::string& text);
+void SetArray(Json& value);   // an empty array
+Json& Append(Json& array);    // a new null element at the end
+void SetReference(Json& value, const std::string& path);  // null for an empty path
+
 // True when `d` converts to T without leaving T's range (finite for floating types).
 template <class T>
 bool Fits(double d) {
@@ -137,23 +160,27 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
     static void Read(T& v, const Json& j, ReadContext& c) {
         if constexpr (std::is_same_v<T, bool>) {
-            if (j.is_boolean()) v = j.get<bool>();
-            else if (j.is_number()) v = j.get<double>() != 0;
+            if (std::optional<bool> b = detail::BoolOf(j)) v = *b;
+            else if (std::optional<double> d = detail::NumberOf(j)) v = *d != 0;
             else detail::ReadError(c, "a bool", j);
         } else {
             // Outside numbers are checked before they are converted: one that T cannot hold is an error.
-            if (j.is_number()) {
-                double d = j.get<double>();
-                if (detail::Fits<T>(d)) v = static_cast<T>(d);
+            if (std::optional<double> d = detail::NumberOf(j)) {
+                if (detail::Fits<T>(*d)) v = static_cast<T>(*d);
                 else detail::ReadError(c, "a number that fits", j);
-            } else if (j.is_boolean()) {
-                v = j.get<bool>() ? 1 : 0;
+            } else if (std::optional<bool> b = detail::BoolOf(j)) {
+                v = *b ? 1 : 0;
             } else {
                 detail::ReadError(c, "a number", j);
             }
         }
     }
-    static void Write(const T& v, Json& j, const WriteContext&) { j = v; }
+    static void Write(const T& v, Json& j, const WriteContext&) {
+        if constexpr (std::is_same_v<T, bool>) detail::SetBool(j, v);
+        else if constexpr (std::is_floating_point_v<T>) detail::SetNumber(j, static_cast<double>(v));
+        else if constexpr (std::is_signed_v<T>) detail::SetInteger(j, static_cast<long long>(v));
+        else detail::SetUnsigned(j, static_cast<unsigned long long>(v));
+    }
 };
 
 // Enumerations are stored as their integer value.
@@ -161,24 +188,25 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(T& v, const Json& j, ReadContext& c) {
         using Underlying = std::underlying_type_t<T>;
-        if (j.is_number_integer() && detail::Fits<Underlying>(j.get<double>()))
-            v = static_cast<T>(static_cast<Underlying>(j.get<long long>()));
+        std::optional<long long> n = detail::IntegerOf(j);
+        if (n && detail::Fits<Underlying>(static_cast<double>(*n)))
+            v = static_cast<T>(static_cast<Underlying>(*n));
         else
             detail::ReadError(c, "an enumeration number", j);
     }
     static void Write(const T& v, Json& j, const WriteContext&) {
-        j = static_cast<long long>(static_cast<std::underlying_type_t<T>>(v));
+        detail::SetInteger(j, static_cast<long long>(static_cast<std::underlying_type_t<T>>(v)));
     }
 };
 
 template <>
 struct FieldTraits<std::string> {
     static void Read(std::string& v, const Json& j, ReadContext& c) {
-        if (j.is_string()) v = j.get<std::string>();
-        else if (j.is_null()) v.clear();
+        if (const std::string* text = detail::TextOf(j)) v = *text;
+        else if (detail::IsNull(j)) v.clear();
         else detail::ReadError(c, "a text", j);
     }
-    static void Write(const std::string& v, Json& j, const WriteContext&) { j = v; }
+    static void Write(const std::string& v, Json& j, const WriteContext&) { detail::SetText(j, v); }
 };
 
 // GLM vectors, colours and quaternions as arrays of floats (a quaternion also reads Euler [x, y, z]).
@@ -186,27 +214,32 @@ template <glm::length_t N, class T, glm::qualifier Q>
 struct FieldTraits<glm::vec<N, T, Q>> {
     using V = glm::vec<N, T, Q>;
     static void Read(V& v, const Json& j, ReadContext& c) {
-        if (!j.is_array() || j.size() < static_cast<size_t>(N)) return detail::ReadError(c, "a number array", j);
+        std::optional<size_t> size = detail::ArraySize(j);
+        if (!size || *size < static_cast<size_t>(N)) return detail::ReadError(c, "a number array", j);
         for (glm::length_t i = 0; i < N; ++i) {
-            if (!j[i].is_number() || !detail::Fits<T>(j[i].get<double>()))
-                return detail::ReadError(c, "a number array", j);
-            v[i] = static_cast<T>(j[i].get<double>());
+            std::optional<double> d = detail::NumberOf(detail::Element(j, static_cast<size_t>(i)));
+            if (!d || !detail::Fits<T>(*d)) return detail::ReadError(c, "a number array", j);
+            v[i] = static_cast<T>(*d);
         }
     }
     static void Write(const V& v, Json& j, const WriteContext&) {
-        j = Json::array();
-        for (glm::length_t i = 0; i < N; ++i) j.push_back(v[i]);
+        detail::SetArray(j);
+        for (glm::length_t i = 0; i < N; ++i) {
+            if constexpr (std::is_integral_v<T>) detail::SetInteger(detail::Append(j), static_cast<long long>(v[i]));
+            else detail::SetNumber(detail::Append(j), static_cast<double>(v[i]));
+        }
     }
 };
 
 template <>
 struct FieldTraits<Quaternion> {
     static void Read(Quaternion& q, const Json& j, ReadContext& c) {
-        if (j.is_array() && j.size() == 3) {
+        std::optional<size_t> size = detail::ArraySize(j);
+        if (size == 3u) {
             Vector3 e(0.0f);
             FieldTraits<Vector3>::Read(e, j, c);
             q = Quat::Euler(e);
-        } else if (j.is_array() && j.size() == 4) {
+        } else if (size == 4u) {
             Vector4 v(0.0f, 0.0f, 0.0f, 1.0f);
             FieldTraits<Vector4>::Read(v, j, c);
             q = Quaternion(v.w, v.x, v.y, v.z);
@@ -214,7 +247,9 @@ struct FieldTraits<Quaternion> {
             detail::ReadError(c, "Euler angles [x, y, z] or a quaternion [x, y, z, w]", j);
         }
     }
-    static void Write(const Quaternion& q, Json& j, const WriteContext&) { j = {q.x, q.y, q.z, q.w}; }
+    static void Write(const Quaternion& q, Json& j, const WriteContext& c) {
+        FieldTraits<Vector4>::Write(Vector4(q.x, q.y, q.z, q.w), j, c);
+    }
 };
 
 template <>
@@ -224,36 +259,37 @@ struct FieldTraits<Rect> {
         FieldTraits<Vector4>::Read(v, j, c);
         r = {v.x, v.y, v.z, v.w};
     }
-    static void Write(const Rect& r, Json& j, const WriteContext&) { j = {r.x, r.y, r.width, r.height}; }
+    static void Write(const Rect& r, Json& j, const WriteContext& c) {
+        FieldTraits<Vector4>::Write(Vector4(r.x, r.y, r.width, r.height), j, c);
+    }
 };
 
 // Lists.
 template <class T, class A>
 struct FieldTraits<std::vector<T, A>> {
     static void Read(std::vector<T, A>& v, const Json& j, ReadContext& c) {
-        if (!j.is_array()) return detail::ReadError(c, "a list", j);
+        std::optional<size_t> size = detail::ArraySize(j);
+        if (!size) return detail::ReadError(c, "a list", j);
         v.clear();
-        v.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
+        v.resize(*size);
+        for (size_t i = 0; i < *size; ++i) {
             if constexpr (std::is_same_v<T, bool>) {
                 bool b = false;
-                FieldTraits<bool>::Read(b, j[i], c);
+                FieldTraits<bool>::Read(b, detail::Element(j, i), c);
                 v[i] = b;
             } else {
-                FieldTraits<T>::Read(v[i], j[i], c);
+                FieldTraits<T>::Read(v[i], detail::Element(j, i), c);
             }
         }
     }
     static void Write(const std::vector<T, A>& v, Json& j, const WriteContext& c) {
-        j = Json::array();
+        detail::SetArray(j);
         for (size_t i = 0; i < v.size(); ++i) {
-            Json e;
             if constexpr (std::is_same_v<T, bool>) {
-                e = static_cast<bool>(v[i]);
+                detail::SetBool(detail::Append(j), static_cast<bool>(v[i]));
             } else {
-                FieldTraits<T>::Write(v[i], e, c);
+                FieldTraits<T>::Write(v[i], detail::Append(j), c);
             }
-            j.push_back(std::move(e));
         }
     }
     static void Remap(std::vector<T, A>& v, const RemapContext& c)
@@ -267,16 +303,13 @@ struct FieldTraits<std::vector<T, A>> {
 template <class T, size_t N>
 struct FieldTraits<std::array<T, N>> {
     static void Read(std::array<T, N>& v, const Json& j, ReadContext& c) {
-        if (!j.is_array()) return detail::ReadError(c, "a list", j);
-        for (size_t i = 0; i < N && i < j.size(); ++i) FieldTraits<T>::Read(v[i], j[i], c);
+        std::optional<size_t> size = detail::ArraySize(j);
+        if (!size) return detail::ReadError(c, "a list", j);
+        for (size_t i = 0; i < N && i < *size; ++i) FieldTraits<T>::Read(v[i], detail::Element(j, i), c);
     }
     static void Write(const std::array<T, N>& v, Json& j, const WriteContext& c) {
-        j = Json::array();
-        for (const auto& e : v) {
-            Json x;
-            FieldTraits<T>::Write(e, x, c);
-            j.push_back(std::move(x));
-        }
+        detail::SetArray(j);
+        for (const auto& e : v) FieldTraits<T>::Write(e, detail::Append(j), c);
     }
     static void Remap(std::array<T, N>& v, const RemapContext& c)
         requires detail::HasRemap<T>
@@ -310,16 +343,9 @@ template <class T>
 struct FieldTraits<Ref<T>> {
     static void Read(Ref<T>& v, const Json& j, ReadContext& c) {
         v = nullptr;
-        if (j.is_null()) return;
+        if (detail::IsNull(j)) return;
         std::string path, component;
-        if (j.is_string()) {
-            path = j.get<std::string>();
-        } else if (j.is_object() && j.contains("ref") && j["ref"].is_string()) {
-            path = j["ref"].get<std::string>();
-            if (j.contains("component") && j["component"].is_string()) component = j["component"].get<std::string>();
-        } else {
-            return detail::ReadError(c, "a reference {\"ref\": path}", j);
-        }
+        if (!detail::ReferenceOf(j, path, component)) return detail::ReadError(c, "a reference {\"ref\": path}", j);
         Ref<T>* slot = &v;
         c.pending.push_back([slot, path, component, place = c.place, &c]() {
             Object* target = c.resolve ? c.resolve(path, component) : nullptr;
@@ -330,8 +356,7 @@ struct FieldTraits<Ref<T>> {
     }
     static void Write(const Ref<T>& v, Json& j, const WriteContext& c) {
         T* target = v.get();
-        std::string path = target && c.pathOf ? c.pathOf(target) : std::string();
-        j = path.empty() ? Json(nullptr) : Json{{"ref", path}};
+        detail::SetReference(j, target && c.pathOf ? c.pathOf(target) : std::string());
     }
     static void Remap(Ref<T>& v, const RemapContext& c) {
         if (T* target = v.get()) {

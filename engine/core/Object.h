@@ -131,6 +131,12 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+    // Exact for a plain pointer as well, so that the comparison is not ambiguous with the built-in one.
+    friend bool operator==(const Ref& a, T* b)
+        requires(!std::is_const_v<T>)
+    {
+        return a.get() == b;
+    }
 
 private:
     void Reset(T* object) {

@@ -4,6 +4,7 @@
 #include "engine/core/Document.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Scene.h"
 #include "engine/core/internal/Lifecycle.h"
 
@@ -123,7 +124,7 @@ std::shared_ptr<AsyncOperation> SceneManager::StartAsync(std::string name, int b
     std::string sceneName = op->sceneName;
     DocumentSource source = source_;
     std::string dir = contentDir_;
-    op->parsed = std::async(std::launch::async, [sceneName, source, dir]() -> std::optional<Json> {
+    op->parsed = std::async(std::launch::async, [sceneName, source, dir]() -> std::shared_ptr<Json> {
         std::optional<std::string> text;
         if (source) {
             text = source(sceneName);
@@ -135,10 +136,9 @@ std::shared_ptr<AsyncOperation> SceneManager::StartAsync(std::string name, int b
                 text = ss.str();
             }
         }
-        if (!text) return std::nullopt;
-        Json j = Json::parse(*text, nullptr, false);
-        if (j.is_discarded()) return Json(nullptr);  // null marks "not JSON"
-        return j;
+        if (!text) return nullptr;
+        std::optional<Json> j = Documents::Parse(*text, sceneName, nullptr);
+        return std::make_shared<Json>(j ? std::move(*j) : Json(nullptr));  // null marks "not JSON"
     });
     asyncLoads_.push_back(op);
     return op;
@@ -177,7 +177,7 @@ void SceneManager::ProcessLoads() {
             } else if (keep->document->is_null()) {
                 Debug::LogError(docName + ": not valid JSON");
             } else {
-                Activate(keep->sceneName, keep->buildIndex, &*keep->document);
+                Activate(keep->sceneName, keep->buildIndex, keep->document.get());
             }
             keep->progress_ = 1.0f;
             keep->isDone_ = true;

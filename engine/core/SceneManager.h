@@ -33,8 +33,8 @@ private:
     bool isDone_ = false;
     std::string sceneName;
     int buildIndex = -1;
-    std::future<std::optional<Json>> parsed;
-    std::optional<Json> document;
+    std::future<std::shared_ptr<Json>> parsed;  // null: no document; a null value: not JSON
+    std::shared_ptr<Json> document;
     bool parseDone = false;
     int framesSinceStart = 0;
 };

@@ -1,3 +1,4 @@
+#include "engine/core/Json.h"
 #include "engine/loc/Localization.h"
 
 #include "engine/core/Debug.h"

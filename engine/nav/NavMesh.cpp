@@ -1,5 +1,6 @@
 // Navigation sources and data, the scene's data sets and cache, surfaces, the boxes obstacles carve
 // and the frame system that keeps agents moving (the tiled build itself is in NavMeshTiles.cpp).
+#include "engine/core/Json.h"
 #include "engine/nav/NavMesh.h"
 
 #include "engine/core/Debug.h"

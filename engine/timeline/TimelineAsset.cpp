@@ -1,4 +1,5 @@
 // Reading timeline documents, with one clear message per problem, and the "timeline" asset type.
+#include "engine/core/Json.h"
 #include "engine/timeline/TimelineAsset.h"
 
 #include <algorithm>

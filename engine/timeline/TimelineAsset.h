@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Fields.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Document.h"
 #include "engine/loc/Localization.h"
@@ -73,7 +74,9 @@ void InstallCatalogPrefabSource() {
             }
         }
         std::optional<std::string> text = ReadFile(current->config().contentDir / found.file);
-        if (text) found.document = engine::Documents::Parse(*text, found.file, &found.error);
+        if (!text) return found;
+        if (std::optional<engine::Json> document = engine::Documents::Parse(*text, found.file, &found.error))
+            found.document = std::make_shared<engine::Json>(std::move(*document));
         return found;
     });
 }

@@ -2,6 +2,7 @@
 // scene's popup root, and the typed show operations.
 #include "game/ui/PopupManager.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Document.h"
 #include "engine/loc/Localization.h"

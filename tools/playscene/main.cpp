@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Canvas.h"
-#include "engine/core/Fields.h"
+#include "engine/core/Json.h"
 
 namespace {
 

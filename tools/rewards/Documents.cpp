@@ -1,6 +1,8 @@
 // Document builders of the rewards generator.
 #include "Documents.h"
 
+#include "engine/core/Json.h"
+
 namespace rewards {
 
 Json Vec(Vector2 v) {

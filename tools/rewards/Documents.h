@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/Fields.h"
+#include "engine/core/Json.h"
 #include "engine/math/Math.h"
 
 namespace rewards {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Fields.h"
+#include "engine/core/Json.h"
 #include "engine/render/Image.h"
 
 namespace rewards {

@@ -1,6 +1,8 @@
 // The rewards generator's popups: the pick-up notice (a banner over the stage that does not stop
 // play), the missing-parts warning and the robot purchase. Sizes on the 1920 x 1080 reference.
 #include "Documents.h"
+
+#include "engine/core/Json.h"
 #include "RewardContent.h"
 
 namespace rewards {

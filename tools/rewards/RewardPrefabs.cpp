@@ -1,6 +1,8 @@
 // The rewards generator's scene objects: the coin, the parts items, the scene's reward set (item
 // manager, spawner, coin pool and the two piles of bits) and the coin counter of the play canvas.
 #include "Documents.h"
+
+#include "engine/core/Json.h"
 #include "RewardContent.h"
 
 namespace rewards {

@@ -7,6 +7,8 @@
 
 #include "RewardContent.h"
 
+#include "engine/core/Json.h"
+
 namespace rewards {
 
 namespace {

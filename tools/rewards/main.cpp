@@ -8,6 +8,7 @@
 #include <string>
 
 #include "RewardContent.h"
+#include "engine/core/Json.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 

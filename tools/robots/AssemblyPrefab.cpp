@@ -1,5 +1,7 @@
 // The assembly model of one robot mode: a slot for every part, grouped by puzzle stage.
 #include "Generate.h"
+
+#include "engine/core/Json.h"
 #include "PrefabParts.h"
 #include "game/playmode/RobotContent.h"
 

@@ -8,6 +8,7 @@
 
 #include "Motions.h"
 #include "PrefabParts.h"
+#include "engine/core/Json.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace robots {

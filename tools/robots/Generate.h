@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "RobotDef.h"
-#include "engine/core/Fields.h"
+#include "engine/core/Json.h"
 
 namespace robots {
 

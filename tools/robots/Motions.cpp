@@ -1,6 +1,8 @@
 // Motion recipes for the robots' clips.
 #include "Motions.h"
 
+#include "engine/core/Json.h"
+
 #include <cmath>
 #include <functional>
 #include <set>

@@ -3,6 +3,7 @@
 
 #include "Generate.h"
 #include "PrefabParts.h"
+#include "engine/core/Json.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace robots {

@@ -1,6 +1,8 @@
 // Small JSON builders shared by the prefab writers.
 #include "PrefabParts.h"
 
+#include "engine/core/Json.h"
+
 #include <cmath>
 
 #include "Generate.h"

@@ -1,6 +1,8 @@
 // Reading the robot definition documents.
 #include "RobotDef.h"
 
+#include "engine/core/Json.h"
+
 #include <algorithm>
 #include <fstream>
 #include <set>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Fields.h"
+#include "engine/core/Json.h"
 #include "engine/math/Math.h"
 
 namespace robots {

@@ -11,6 +11,7 @@
 #include "Generate.h"
 #include "Motions.h"
 #include "Pictures.h"
+#include "engine/core/Json.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/anim/Animator.h"

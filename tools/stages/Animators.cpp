@@ -1,6 +1,8 @@
 // Animator controllers of the patient and the plant, in the document form of content/animators/.
 #include "Animators.h"
 
+#include "engine/core/Json.h"
+
 namespace stages {
 
 namespace {

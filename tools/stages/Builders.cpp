@@ -1,6 +1,8 @@
 // Small builders of prefab documents and the content's JSON writer.
 #include "Builders.h"
 
+#include "engine/core/Json.h"
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>

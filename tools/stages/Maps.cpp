@@ -5,6 +5,8 @@
 // Index: parts every map has · fire station · clinic garden · sky platform · quarry · the map.
 #include "Maps.h"
 
+#include "engine/core/Json.h"
+
 #include <cmath>
 
 namespace stages {

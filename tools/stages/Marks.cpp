@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/core/Json.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"

@@ -5,6 +5,8 @@
 // clouds and things in the air · the root.
 #include "Obstacles.h"
 
+#include "engine/core/Json.h"
+
 #include <cmath>
 
 namespace stages {

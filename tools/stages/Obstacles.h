@@ -8,6 +8,8 @@
 
 #include "Builders.h"
 
+#include "engine/core/Json.h"
+
 namespace stages {
 
 // Obstacle kinds as the game stores them.

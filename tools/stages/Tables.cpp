@@ -3,6 +3,8 @@
 // close-up camera stands behind and beside the robot, looking between the robot and the obstacle.
 #include "Tables.h"
 
+#include "engine/core/Json.h"
+
 #include <cmath>
 
 #include "Maps.h"

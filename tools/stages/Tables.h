@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Obstacles.h"
+
+#include "engine/core/Json.h"
 #include "Stages.h"
 
 namespace stages {

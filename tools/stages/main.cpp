@@ -7,6 +7,8 @@
 #include <map>
 
 #include "Animators.h"
+
+#include "engine/core/Json.h"
 #include "Maps.h"
 #include "Marks.h"
 #include "Sounds.h"

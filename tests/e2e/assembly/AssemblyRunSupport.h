@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/core/Document.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"

@@ -2,6 +2,7 @@
 // rebinding, run-time controller changes, and controller document errors.
 #include <cmath>
 
+#include "engine/core/Json.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Document.h"
 #include "engine/core/Transform.h"

@@ -2,6 +2,7 @@
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 
+#include "engine/core/Json.h"
 #include "engine/assets/AssetSystem.h"
 
 #include <filesystem>

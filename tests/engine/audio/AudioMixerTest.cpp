@@ -1,4 +1,5 @@
 // The mixer: decibel mapping, exposed parameters, group chains, mixer documents and what is heard.
+#include "engine/core/Json.h"
 #include "engine/audio/AudioFixture.h"
 
 namespace {

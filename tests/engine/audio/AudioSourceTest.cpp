@@ -1,5 +1,6 @@
 // AudioSource through the null device: play time, one-shots, restarts, the enabled switch, mute,
 // looping, listener pause and document fields.
+#include "engine/core/Json.h"
 #include "engine/audio/AudioFixture.h"
 #include "engine/core/Document.h"
 

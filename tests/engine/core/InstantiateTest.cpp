@@ -2,6 +2,7 @@
 // and component settings copied through their field lists.
 #include "support/TestEngine.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Document.h"
 
 using namespace engine;

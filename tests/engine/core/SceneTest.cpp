@@ -2,6 +2,7 @@
 // broken documents, and the keep-across-scenes mark.
 #include "support/TestEngine.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Document.h"
 
 #include <map>

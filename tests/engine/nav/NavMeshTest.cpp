@@ -1,6 +1,7 @@
 // Navigation: meshes built from a map's colliders, agents walking around walls to their destination,
 // stale paths after the scene's data is swapped, carving obstacles and the per-map cache.
 #include "NavMeshFixture.h"
+#include "engine/core/Json.h"
 #include "engine/physics/Physics.h"
 
 namespace test {

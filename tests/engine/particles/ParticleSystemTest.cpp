@@ -1,5 +1,6 @@
 // Particle systems: emission by rate and bursts, stopping with children, the stopped state,
 // duration, simulation speed, simulation space and the over-lifetime curves.
+#include "engine/core/Json.h"
 #include "engine/core/Document.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"

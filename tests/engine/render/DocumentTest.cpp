@@ -1,6 +1,7 @@
 // Render components read from scene documents (primitives, inline materials, render textures)
 // and clones that share their meshes but get their own material copies when asked.
 #include "RenderTestSupport.h"
+#include "engine/core/Json.h"
 #include "engine/core/Document.h"
 #include "engine/render/RenderComponents.h"
 

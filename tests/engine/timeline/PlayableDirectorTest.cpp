@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TimelineFixture.h"
+#include "engine/core/Json.h"
 #include "engine/anim/Animator.h"
 #include "engine/vcam/VirtualCamera.h"
 

@@ -1,6 +1,7 @@
 // Timeline documents: broken ones are refused with one clear message naming the file and the place;
 // good ones load by name, through the "timeline" asset type, and inline in a director's settings.
 #include "TimelineFixture.h"
+#include "engine/core/Json.h"
 #include "engine/assets/AssetSystem.h"
 
 namespace test {
@@ -95,7 +96,7 @@ TEST_F(TimelineTest, GoodTimelinesLoadByNameAsCatalogAssetsAndInline) {
     AssetLocation location{"Show", "timeline", {}, "timelines/Show.json", "catalog.json"};
     std::shared_ptr<void> object = loader->read(text, location, error);
     ASSERT_NE(object, nullptr) << error;
-    EXPECT_EQ(*loader->objectType, typeid(TimelineAsset));
+    EXPECT_EQ(loader->objectType, engine::AssetObjectTypeOf<TimelineAsset>());
     EXPECT_EQ(static_cast<TimelineAsset*>(object.get())->name(), "Show");
     EXPECT_EQ(loader->read("{", location, error), nullptr);
     EXPECT_NE(error.find("timelines/Show.json"), std::string::npos) << error;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/core/Document.h"
 #include "engine/timeline/PlayableDirector.h"
 #include "support/TempDir.h"

@@ -1,6 +1,7 @@
 // Tray cells, the part unlock confirmation and the part notice on the shipped content: sizes and
 // touch area for a 300-wide tray, the lock of parts behind an ad, a pooled cell reused for an owned
 // part, unlocking by rewarded ad (the notice opens before the part is recorded), a failed ad.
+#include "engine/core/Json.h"
 #include "engine/core/Document.h"
 #include "engine/loc/Localization.h"
 #include "engine/physics/Collider.h"

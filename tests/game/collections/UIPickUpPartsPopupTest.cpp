@@ -1,5 +1,6 @@
 // The pick-up notice: the line of the item's kind with its name and message in the current language,
 // the check of a complete collection, and the fade that closes the notice alone after two seconds.
+#include "engine/core/Json.h"
 #include "engine/loc/Localization.h"
 #include "game/collections/UIPickUpPartsPopup.h"
 #include "game/rewards/RewardsFixture.h"

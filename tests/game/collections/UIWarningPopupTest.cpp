@@ -1,5 +1,6 @@
 // The missing-parts warning: its message with the number still missing (counted afresh on every
 // show), for collection pieces and assembly parts, and the fade that closes it.
+#include "engine/core/Json.h"
 #include "game/collections/UIWarningPopup.h"
 #include "game/rewards/RewardsFixture.h"
 

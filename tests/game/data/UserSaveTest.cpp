@@ -3,6 +3,7 @@
 #include <string>
 
 #include "DataTestSupport.h"
+#include "engine/core/Json.h"
 #include "engine/core/Document.h"
 #include "game/data/DataComponents.h"
 #include "game/data/SaveTransfer.h"

@@ -1,5 +1,6 @@
 // The shipped content passes the content check, tables are read through the common asset group,
 // and a broken table stops the load with one message naming its file, leaving the save untouched.
+#include "engine/core/Json.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserManager.h"
 #include "game/flow/AddressableIntroBehaviour.h"

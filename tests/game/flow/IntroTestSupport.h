@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/services/Services.h"

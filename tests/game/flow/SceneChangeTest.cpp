@@ -2,6 +2,7 @@
 // scene, the plain scene-change buttons, and the robot-asset change that keeps the loading panel
 // up until the next scene's controller fades in.
 #include <algorithm>
+#include "engine/core/Json.h"
 #include "game/data/DataManager.h"
 #include "game/data/SLManager.h"
 #include "game/data/UserManager.h"

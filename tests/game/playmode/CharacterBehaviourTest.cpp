@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/audio/AudioFixture.h"
 #include "engine/core/Time.h"
 #include "game/flow/AddressablesSelectLoadData.h"
@@ -40,7 +41,7 @@ engine::LoadedAsset EffectAsset(const std::string& key, engine::Json document) {
     asset.location.key = key;
     asset.location.type = "prefab";
     asset.object = std::make_shared<engine::Json>(std::move(document));
-    asset.objectType = &typeid(engine::Json);
+    asset.objectType = engine::AssetObjectTypeOf<engine::Json>();
     return asset;
 }
 

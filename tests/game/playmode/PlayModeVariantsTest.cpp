@@ -5,6 +5,7 @@
 #include <map>
 
 #include "RobotSceneFixture.h"
+#include "engine/core/Json.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/playmode/PlayModeAnky.h"
 #include "game/playmode/PlayModeMax.h"

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Document.h"

@@ -4,6 +4,7 @@
 #include "game/playmode/UIVirtualButton.h"
 
 #include "RobotSceneFixture.h"
+#include "engine/core/Json.h"
 #include "engine/input/KeyCode.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/sound/SoundManager.h"

@@ -3,6 +3,7 @@
 // robot's origin, and shrink away in the last 0.3 s of their 0.8 s flight, back into their pool.
 #include <map>
 
+#include "engine/core/Json.h"
 #include "game/rewards/ItemCall.h"
 #include "game/rewards/ItemEffectPool.h"
 #include "game/rewards/RewardsFixture.h"

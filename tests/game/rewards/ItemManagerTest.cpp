@@ -3,6 +3,7 @@
 // the respawned parts item, never owned and never one already in the stage.
 #include <set>
 
+#include "engine/core/Json.h"
 #include "game/rewards/RewardsFixture.h"
 #include "game/world/MapManager.h"
 #include "game/world/ObstacleController.h"

@@ -3,6 +3,7 @@
 // the coin is the robots' price currency, and every reward document builds without a problem.
 #include <set>
 
+#include "engine/core/Json.h"
 #include "engine/render/Sprite.h"
 #include "game/rewards/RewardsFixture.h"
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/Json.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/audio/AudioSource.h"

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Json.h"
 #include "engine/audio/AudioFixture.h"
 #include "engine/core/Document.h"
 #include "game/sound/Sound.h"

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Json.h"
 #include "engine/render/RenderTestSupport.h"
 
 #include "engine/core/Document.h"

@@ -7,6 +7,7 @@
 
 #include "support/TestEngine.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Document.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Physics.h"

@@ -5,6 +5,7 @@
 
 #include <regex>
 
+#include "engine/core/Json.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/rewards/Mark.h"
 #include "game/world/StageFixture.h"

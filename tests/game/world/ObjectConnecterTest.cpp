@@ -1,6 +1,7 @@
 // Rewards hidden at the fire station's obstacles: a random pairing that gives each obstacle its own
 // coin and parts item (the parts item waiting at the obstacle), a stage short of parts items that
 // still hides a coin everywhere, and the respawned parts item given to the obstacle that lost its own.
+#include "engine/core/Json.h"
 #include "game/world/ObjectConnecter.h"
 
 #include <set>

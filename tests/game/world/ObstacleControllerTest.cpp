@@ -3,6 +3,7 @@
 // let go, and the answers a mark reads.
 #include "game/world/ObstacleController.h"
 
+#include "engine/core/Json.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/particles/ParticleSystem.h"

@@ -3,6 +3,7 @@
 // dropped.
 #include "game/world/ObstacleDebris.h"
 
+#include "engine/core/Json.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/world/EnvironmentMat.h"

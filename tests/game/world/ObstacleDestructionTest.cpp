@@ -2,6 +2,7 @@
 // asked for more pieces than are left drops all that remain instead of drawing forever.
 #include "game/world/ObstacleDestruction.h"
 
+#include "engine/core/Json.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/world/EnvironmentMat.h"

@@ -5,6 +5,7 @@
 // flies to), nothing hiding it from the start camera; and the stage catalog.
 #include <set>
 
+#include "engine/core/Json.h"
 #include "engine/physics/Physics.h"
 #include "game/world/ObstacleDestruction.h"
 #include "game/world/StageFixture.h"
