@@ -37,6 +37,7 @@
 #include "game/playmode/DetectRobotFallenBehaviour.h"
 #include "game/playmode/PlayerInputKey.h"
 #include "game/playmode/PlayerInputProvider.h"
+#include "game/playmode/UIAtlasSprite.h"
 #include "game/playmode/UICanvasPlayerInputs.h"
 #include "game/playmode/UIKeyboardPlayerInputs.h"
 #include "game/playmode/UIVirtualButton.h"
@@ -344,6 +345,7 @@ void RegisterRobotContentComponents() {
     ComponentRegistry::Register<UICanvasPlayerInputs>();
     ComponentRegistry::Register<UIVirtualButton>();
     ComponentRegistry::Register<UIKeyboardPlayerInputs>();
+    ComponentRegistry::Register<UIAtlasSprite>();
     ComponentRegistry::Register<PlayerInputProvider>();
     ComponentRegistry::Register<CameraInputLayerMask>();
     ComponentRegistry::Register<DetectRobotFallenBehaviour>();
