@@ -99,6 +99,8 @@ void Robot::Update() {
 
 void Robot::StateMachine() {
     if (!playerInputs) return;
+    // An action cut short from outside (the notice's close sets Idle) leaves no mark on the next one.
+    if (playerInputs->states != States::Action) actionAnimationStarted = false;
     switch (playerInputs->states) {
         case States::Idle:
             if (animator) animator->SetBool("isWalk", false);

@@ -9,7 +9,8 @@
 
 class UIAtlasSprite : public engine::Behaviour {
 public:
-    // "<atlas key>/<sprite name>" of an atlas under content/controls/sprites or content/robots/sprites.
+    // "<atlas key>/<sprite name>" of an atlas document in a content set's sprites folder
+    // (content/controls/sprites/Controls.json, content/playmode/sprites/…).
     std::string spriteName;
     // Taken from the same object when not set.
     engine::Ref<engine::UI::Image> image;

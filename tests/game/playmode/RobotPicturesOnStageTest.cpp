@@ -2,7 +2,8 @@
 // five skills mid-play, and the controls over the stage on a 1280 x 720 window and on a 2340 x 1080
 // phone with a notch (its unsafe margins shaded in the picture). Written to
 // <build>/test-output/robot-skills/ and robot-controls/; each picture is checked for the robot
-// being drawn (not one flat colour) and the sheets for frames that differ.
+// being drawn (not one flat colour). Only the pictured frames are drawn: the game steps headless
+// between them, so the test costs little CPU on the software rasteriser.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,7 +55,23 @@ std::filesystem::path Output(const std::string& folder) {
     return dir;
 }
 
-class RobotPicturesOnStage : public playscene::PlaySceneFixture, public ::testing::WithParamInterface<int> {
+// Draws only the frames that are pictured.
+class PicturesOnStage : public playscene::PlaySceneFixture {
+protected:
+    bool UsePixelsForShots() {
+        if (!UsePixels()) return false;
+        engine().RemoveSystem(renderer.get());
+        return true;
+    }
+    std::optional<engine::Image> Shot(const std::string& folder, const std::string& name) {
+        engine().AddSystem(renderer.get());
+        std::optional<engine::Image> image = Picture(folder, name);
+        engine().RemoveSystem(renderer.get());
+        return image;
+    }
+};
+
+class RobotPicturesOnStage : public PicturesOnStage, public ::testing::WithParamInterface<int> {
 protected:
     static void OwnEverything() {
         for (int id : DataManager::Instance->GetSkillIdsByCharacterId(Statics::CharacterId)) UserManager::Instance->AddSkill(id);
@@ -63,7 +80,7 @@ protected:
 };
 
 TEST_P(RobotPicturesOnStage, EachOfTheFiveSkillsMidPlayOnOneSheet) {
-    if (!UsePixels()) GTEST_SKIP() << pixelsMissing;
+    if (!UsePixelsForShots()) GTEST_SKIP() << pixelsMissing;
     int id = GetParam();
     ASSERT_TRUE(OpenPlayScene(id)) << Log();
     OwnEverything();
@@ -81,7 +98,7 @@ TEST_P(RobotPicturesOnStage, EachOfTheFiveSkillsMidPlayOnOneSheet) {
         ASSERT_TRUE(WaitFor([&] { return Inputs()->states == States::Action; }, 2));
         // Mid-play: the clip half done (the effects out by then).
         ASSERT_TRUE(WaitFor([&] { return robot->animator->GetCurrentAnimatorStateInfo(0).normalizedTime >= 0.5f; }, 5));
-        std::optional<engine::Image> shot = Picture("robot-skills", key + "_" + std::to_string(k) + ".png");
+        std::optional<engine::Image> shot = Shot("robot-skills", key + "_" + std::to_string(k) + ".png");
         ASSERT_TRUE(shot.has_value());
         EXPECT_GT(Variety(*shot), 12) << "the stage and robot are drawn";
         Paste(sheet, Half(*shot), ((k - 1) % 3) * 640, k <= 3 ? 360 : 0);
@@ -91,7 +108,7 @@ TEST_P(RobotPicturesOnStage, EachOfTheFiveSkillsMidPlayOnOneSheet) {
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, RobotPicturesOnStage, ::testing::Range(1, 9));
 
-class ControlsPicturesOnStage : public playscene::PlaySceneFixture {
+class ControlsPicturesOnStage : public PicturesOnStage {
 protected:
     void TearDown() override {
         engine::Screen::SetSafeAreaOverride(std::nullopt);
@@ -107,7 +124,6 @@ protected:
         }
         window = std::move(gl.window);
         renderer = std::make_unique<engine::RenderSystem>(std::move(gl.backend));
-        engine().AddSystem(renderer.get());
         uiRenderer = std::make_unique<engine::UiRenderer>(*ui, *renderer);
         engine::Screen::SetSize(width, height);
         return true;
@@ -120,7 +136,7 @@ protected:
         ASSERT_TRUE(OpenPlayScene(2)) << Log();
         engine::Screen::SetSize(width, height);
         StepSeconds(1.0f);
-        std::optional<engine::Image> shot = Picture("robot-controls", name);
+        std::optional<engine::Image> shot = Shot("robot-controls", name);
         ASSERT_TRUE(shot.has_value());
         EXPECT_EQ(shot->width, width);
         EXPECT_GT(Variety(*shot), 12);
