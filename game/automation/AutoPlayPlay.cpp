@@ -215,8 +215,11 @@ engine::Coroutine AutoPlayer::IPlayStage(int characterId) {
                 UIPopupBehaviour* p = shown.get();
                 return p && p->root && p->root->activeInHierarchy() ? p : nullptr;
             };
-            // The skill notice shows its skill once on the robot first.
-            co_await ICloseNotice(what, open, OpenPopupWith<UIPopupUnlockCharacterSkill>() == notice ? 2.5f : 1.0f);
+            // The skill notice shows its skill once on the robot first, and puts the robot back in
+            // the second after it closes.
+            bool skillNotice = OpenPopupWith<UIPopupUnlockCharacterSkill>() == notice;
+            co_await ICloseNotice(what, open, skillNotice ? 2.5f : 1.0f);
+            if (skillNotice) co_await engine::WaitForSeconds(1.5f);
             continue;
         }
         PlayModeManager* manager = Manager();
