@@ -35,6 +35,8 @@ float Heading(const engine::Transform* t) { return t->eulerAngles().y; }
 
 // --- creation ---------------------------------------------------------------------------------
 
+void Robot::Methods(engine::MethodTable& t) { t.Add("MovementSfxEvent", &Robot::MovementSfxEvent); }
+
 void Robot::Awake() {
     if (auto* c = GetComponent<CharacterBehaviour>()) characterBehaviour = c;
     if (auto* p = GetComponent<PlayerInputs>()) playerInputs = p;

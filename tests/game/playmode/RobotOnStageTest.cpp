@@ -147,6 +147,21 @@ TEST_F(RobotOnStageTest, TheFlyingCarEnteredDirectlyHoversAtTen) {
     EXPECT_EQ(car->transform()->eulerAngles().x, 0.0f);
 }
 
+TEST_F(RobotOnStageTest, TheLockedTransformButtonOffersTheAdAndClosingItsNoticeTransforms) {
+    ASSERT_TRUE(OpenPlayScene(2)) << Log();
+    ASSERT_FALSE(UserManager::Instance->IsHaveCharacterTransform(2));
+    ASSERT_TRUE(TapUi("InputsCanvas/SafeArea/Pad/Transform"));
+    ASSERT_NE(OpenPopup("P_PopupAd"), nullptr);
+    ASSERT_TRUE(WatchOfferedAd()) << Log();
+    ASSERT_TRUE(WaitFor([] { return OpenPopup("P_PopupUnlockCharacterTransform") != nullptr; }, 5)) << Log();
+    EXPECT_TRUE(UserManager::Instance->IsHaveCharacterTransform(2));
+    StepSeconds(1.0f);
+    ASSERT_TRUE(ConfirmPopup("P_PopupUnlockCharacterTransform"));
+    EXPECT_TRUE(WaitFor([] { return OpenPopup("P_PopupUnlockCharacterTransform") == nullptr; }, 2)) << Log();
+    ASSERT_TRUE(WaitFor([&] { return Statics::CharacterModeId == 1 && Inputs() && Inputs()->states == States::Idle; }, 15))
+        << "the dino became the car";
+}
+
 TEST_F(RobotOnStageTest, ARobotThatLeavesTheStageIsPutBackAtItsStartPoint) {
     ASSERT_TRUE(OpenPlayScene(1)) << Log();
     Robot* robot = PlayedRobot();
