@@ -265,9 +265,14 @@ engine::Coroutine AutoPlayer::IPlayStage(int characterId) {
             turns = 0;
             continue;
         }
-        // Marks are left but none can be tapped (off screen, or on top of each other): turn the
-        // camera a little as a child would drag it, and try them all again.
-        if (InEntryMode() && MarkController::Instance && !MarkController::Instance->marks.empty() && turns < kMaxTurns) {
+        // Shown marks are left but none can be tapped (off screen, or on top of each other): turn the
+        // camera a little as a child would drag it, and try them all again. (Hidden marks wait for
+        // their skill below.)
+        bool shownLeft = false;
+        if (MarkController::Instance)
+            for (const auto& mark : MarkController::Instance->marks)
+                shownLeft = shownLeft || (mark && mark->root && mark->root->activeInHierarchy());
+        if (InEntryMode() && shownLeft && turns < kMaxTurns) {
             ++turns;
             co_await ITurnCamera();
             tries.clear();
