@@ -108,8 +108,7 @@ bool InitDataTables() {
     // Init stops at the first broken table, which is the last one it asked for.
     const std::string& table = LastRequestedTable();
     std::string file = AssetFileOf(table);
-    Pellix::Manager::ScreenFaderManager::ShowContentError(
-        "Broken content: " + (file.empty() ? "table " + table : file) + " could not be read");
+    Pellix::Manager::ScreenFaderManager::ShowContentError(file.empty() ? table : file);
     return false;
 }
 

@@ -119,7 +119,9 @@ TEST_F(PopupManagerTest, ATypeWithoutAPopupAssetLogsOneLineAndOpensNothing) {
 TEST_F(PopupManagerTest, HomeCheckConfirmGoesHomeOnlyFromTheGameScenes) {
     UIPopupBehaviour* popup = popups->ShowGoHome();
     auto* home = popup->FindPopupPart<UIHomeCheckPopup>();
-    EXPECT_EQ(home->infoText->text, "메인 화면으로 돌아갑니다.");
+    EXPECT_EQ(home->infoText->text, "Back to the main screen.");
+    engine::Localization::SetCurrentLanguage("Korean");
+    EXPECT_EQ(home->infoText->text, "메인 화면으로 돌아갑니다.") << "it follows the language";
     EXPECT_EQ(home->conformButton->onClick.listenerCount(), 0) << "no listener in the intro scene";
     popup->Hide();
 
