@@ -10,8 +10,10 @@
 #include "engine/core/Document.h"
 #include "engine/loc/Localization.h"
 #include "game/data/DataManager.h"
+#include "game/data/UserManager.h"
 #include "game/flow/AddressableManager.h"
 #include "game/flow/ScreenFaderManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace {
 std::string& LastRequestedTable() {
@@ -56,6 +58,14 @@ void InstallAddressableTableSource() {
         if (!text) return std::nullopt;
         return *text;
     });
+}
+
+void InstallSoundOptions() {
+    SoundManager::userOptions = {
+        [] { return UserManager::Instance != nullptr && UserManager::Instance->IsMute(); },
+        [](bool mute) {
+            if (UserManager::Instance != nullptr) UserManager::Instance->SaveMute(mute);
+        }};
 }
 
 void InstallCatalogPrefabSource() {
@@ -139,5 +149,6 @@ std::unique_ptr<engine::AssetSystem> OpenContent(engine::Engine& engine) {
     assets->assetsPerFrame = 64;
     InstallAddressableTableSource();
     InstallCatalogPrefabSource();
+    InstallSoundOptions();
     return assets;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Document.h"
 #include "game/ui/AlertUi.h"
 #include "game/ui/AlphaChangeBackground.h"
+#include "game/ui/ParentalGate.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/SceneStartController.h"
 #include "game/ui/SetUIAnimator.h"
@@ -18,6 +19,7 @@
 #include "game/ui/UIPopupAd.h"
 #include "game/ui/UIPopupAlert.h"
 #include "game/ui/UIPopupBehaviour.h"
+#include "game/ui/UIPopupSetting.h"
 #include "game/ui/UISettingManger.h"
 
 void RegisterGameUiComponents() {
@@ -38,4 +40,6 @@ void RegisterGameUiComponents() {
     engine::ComponentRegistry::Register<SetUIAnimator>();
     engine::ComponentRegistry::Register<AlphaChangeBackground>();
     engine::ComponentRegistry::Register<UIIconSwapper>();
+    engine::ComponentRegistry::Register<UIPopupSetting>();
+    engine::ComponentRegistry::Register<ParentalGate>();
 }

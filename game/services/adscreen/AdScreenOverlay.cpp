@@ -285,9 +285,7 @@ void AdScreenOverlay::ShowBanners() {
         rt->sizeDelta = {banner.GetWidthInPixels() / scale, banner.GetHeightInPixels() / scale};
         auto* label = strip->GetComponentInChildren<engine::UI::Text>();
         bool test = IsTestUnit(network, engine::AdFormat::Banner, banner.unitId());
-        if (label)
-            label->text = engine::Localization::GetTranslation(test ? "AdTestTitle" : "AdTitle") + " \xC2\xB7 " +
-                          engine::Localization::GetTranslation("AdFormatBanner");
+        if (label) label->text = engine::Localization::GetTranslation(test ? "AdTestBanner" : "AdBanner");
     }
 }
 

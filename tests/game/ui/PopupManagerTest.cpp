@@ -109,10 +109,11 @@ TEST_F(PopupManagerTest, TheAdOfferRunsItsCallbacksFromItsButtons) {
 
 TEST_F(PopupManagerTest, ATypeWithoutAPopupAssetLogsOneLineAndOpensNothing) {
     size_t made = popups->allPools.size();
-    EXPECT_EQ(popups->ShowSetting(), nullptr);
-    EXPECT_EQ(popups->ShowPickUpParts(ItemData{}), nullptr);
-    EXPECT_EQ(LogCount("no popup asset is set for the popup type Setting (0)"), 1);
-    EXPECT_EQ(LogCount("PickUpParts (8)"), 1);
+    // The reserved values have no popup asset.
+    EXPECT_EQ(popups->Show(static_cast<PopupType>(2)), nullptr);
+    EXPECT_EQ(popups->Show(static_cast<PopupType>(23)), nullptr);
+    EXPECT_EQ(LogCount("no popup asset is set for the popup type reserved 2 (2)"), 1);
+    EXPECT_EQ(LogCount("reserved 23 (23)"), 1);
     EXPECT_EQ(popups->allPools.size(), made);
 }
 

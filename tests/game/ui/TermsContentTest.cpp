@@ -3,25 +3,15 @@
 // language, and every robot's name is a term.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "engine/assets/AssetSystem.h"
-#include "engine/core/Fields.h"
 #include "engine/loc/Localization.h"
 #include "game/flow/ContentSetup.h"
+#include "game/ui/TermsSupport.h"
 
 namespace {
 
-const std::filesystem::path kContent = MARVASK_SOURCE_DIR "/content";
-
-engine::Json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return engine::Json::parse(ss.str(), nullptr, false);
-}
+using termtest::kContent;
+using termtest::ReadJson;
 
 // The string at `key`, or "" when there is none.
 std::string Str(const engine::Json& j, const char* key) {
@@ -102,15 +92,14 @@ TEST_F(TermsContentTest, EveryTermHasATextInEveryLanguage) {
     std::vector<std::string> languages = engine::Localization::GetAllLanguages();
     EXPECT_EQ(languages, (std::vector<std::string>{"Korean", "English"}));
     int terms = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kContent)) {
-        if (entry.path().parent_path().filename() != "loc") continue;
-        engine::Json table = ReadJson(entry.path());
-        ASSERT_TRUE(table.is_object() && table.contains("terms")) << entry.path();
+    for (const auto& file : termtest::TermTables()) {
+        engine::Json table = ReadJson(file);
+        ASSERT_TRUE(table.is_object() && table.contains("terms")) << file;
         for (const auto& [term, texts] : table["terms"].items()) {
             ++terms;
             for (const std::string& language : languages)
                 EXPECT_TRUE(engine::Localization::TryGetTranslation(term, language))
-                    << entry.path().filename() << ": \"" << term << "\" has no " << language << " text";
+                    << file.filename() << ": \"" << term << "\" has no " << language << " text";
         }
     }
     EXPECT_GT(terms, 50);
