@@ -29,6 +29,11 @@ namespace app {
 
 namespace {
 const char* const kBuildScenes[] = {"IntroScene", "SelectScene", "CharacterAssemblyScene", "PlayModeScene"};
+}  // namespace
+
+std::vector<std::string> BuildScenes() { return {std::begin(kBuildScenes), std::end(kBuildScenes)}; }
+
+namespace {
 
 // Frame-time figures for --bench.
 class FrameTimer final : public engine::EngineSystem {
@@ -179,7 +184,7 @@ bool Bootstrap::Start() {
         if (p.replay && p.replay->finished()) engine_.Quit();
     };
 
-    engine::SceneManager::SetBuildScenes({std::begin(kBuildScenes), std::end(kBuildScenes)});
+    engine::SceneManager::SetBuildScenes(BuildScenes());
     engine::SceneManager::LoadScene(0);
     return true;
 }

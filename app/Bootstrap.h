@@ -15,6 +15,8 @@ namespace app {
 
 // The content folder: --content-dir, else $MARVASK_CONTENT_DIR, else the source tree's content/.
 std::filesystem::path ResolveContentDir(const std::string& requested);
+// The scenes of the game in build order (the first one opens at start).
+std::vector<std::string> BuildScenes();
 
 class Bootstrap {
 public:

@@ -6,8 +6,10 @@
 #include "Version.h"
 
 #include "game/data/SaveTransfer.h"
+#include "game/flow/ContentCheck.h"
 #include "game/flow/ContentSetup.h"
 
+#include "engine/assets/AssetSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
     // The player's progress lives here; every write is durable once it returns.
     engine::PrefsStore prefs(dataDir / "prefs.sqlite");
     engine::PlayerPrefs::Use(&prefs);
-    LoadContentTerms(config.contentDir);
+    bool termsLoaded = LoadContentTerms(config.contentDir);
 
     if (!options.exportSave.empty() || !options.importSave.empty()) {
         std::string error;
@@ -80,6 +82,18 @@ int main(int argc, char** argv) {
     // Physics, navigation, audio, assets and the platform services, then window and renderer.
     app::RegisterAllComponents();
     app::RunSystems systems(engine, options);
+    // Broken content stops the run before the first scene, naming the first broken file.
+    std::vector<std::string> problems =
+        ContentCheck::Run(config.contentDir, engine::AssetSystem::Current()->catalog(), app::BuildScenes());
+    if (!termsLoaded) problems.insert(problems.begin(), "the terms above could not be read");
+    if (!problems.empty()) {
+        std::string more = problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : "";
+        engine::Debug::LogError("broken content: " + problems.front() + more);
+        for (size_t i = 1; i < problems.size(); ++i) engine::Debug::LogError("  " + problems[i]);
+        engine.Shutdown();
+        engine::PlayerPrefs::Use(nullptr);
+        return 1;
+    }
     std::string error;
     if (!systems.Start(error)) {
         std::fprintf(stderr, "marvask: %s\n", error.c_str());

@@ -1,15 +1,15 @@
 // Navigation costs on a 60 x 60 m stage with 40 buildings: the whole build (buildings as sources,
 // or as carving obstacles the way the play scene places them), one obstacle carved, taken out or
 // moved (only its tiles are rebuilt), and a path across the stage.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavMesh.h"
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
 
 using namespace engine;
 
@@ -104,9 +104,15 @@ void ObstacleToggle(benchmark::State& state, bool carve, float heading) {
     state.counters["tilesPerChange"] =
         static_cast<double>(data->rebuiltTileCount() - before) / static_cast<double>(2 * changes);
 }
-void BM_CarveObstacle(benchmark::State& state) { ObstacleToggle(state, true, 0); }
-void BM_UncarveObstacle(benchmark::State& state) { ObstacleToggle(state, false, 0); }
-void BM_CarveTurnedObstacle(benchmark::State& state) { ObstacleToggle(state, true, 30); }
+void BM_CarveObstacle(benchmark::State& state) {
+    ObstacleToggle(state, true, 0);
+}
+void BM_UncarveObstacle(benchmark::State& state) {
+    ObstacleToggle(state, false, 0);
+}
+void BM_CarveTurnedObstacle(benchmark::State& state) {
+    ObstacleToggle(state, true, 30);
+}
 BENCHMARK(BM_CarveObstacle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UncarveObstacle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarveTurnedObstacle)->Unit(benchmark::kMillisecond);
@@ -135,7 +141,8 @@ void BM_PathAcrossStage(benchmark::State& state) {
         benchmark::DoNotOptimize(path.corners.size());
     }
     float length = 0;
-    for (size_t i = 1; i < path.corners.size(); ++i) length += glm::length(path.corners[i] - path.corners[i - 1]);
+    for (size_t i = 1; i < path.corners.size(); ++i)
+        length += glm::length(path.corners[i] - path.corners[i - 1]);
     state.counters["corners"] = static_cast<double>(path.corners.size());
     state.counters["length"] = length;
 }

@@ -1,6 +1,8 @@
 // The offscreen game of the scene benchmarks.
 #include "OffscreenGame.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "engine/core/Debug.h"
@@ -23,7 +25,7 @@ OffscreenGame::OffscreenGame(const std::string& name) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Debug::SetEcho(false);
     engine::Screen::SetSize(kWidth, kHeight);
-    dataDir = fs::temp_directory_path() / ("marvask-bench-" + name);
+    dataDir = fs::temp_directory_path() / ("marvask-bench-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dataDir);
     fs::create_directories(dataDir);
     engine::EngineConfig config;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 
@@ -47,11 +48,12 @@ struct Reader {
     }
     float Number(const Json& j, const char* key, float fallback, const std::string& where) {
         if (!j.contains(key)) return fallback;
-        if (!j[key].is_number()) {
+        std::optional<float> number = JsonNumber<float>(j[key]);
+        if (!number) {
             Error(where + "." + key, "expected a number");
             return fallback;
         }
-        return j[key].get<float>();
+        return *number;
     }
     bool Flag(const Json& j, const char* key, bool fallback, const std::string& where) {
         if (!j.contains(key)) return fallback;
@@ -74,8 +76,9 @@ struct Reader {
 bool ReadVector(const Json& j, Vector3& out) {
     if (!j.is_array() || j.size() != 3) return false;
     for (size_t i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) return false;
-        out[static_cast<int>(i)] = j[i].get<float>();
+        std::optional<float> number = JsonNumber<float>(j[i]);
+        if (!number) return false;
+        out[static_cast<int>(i)] = *number;
     }
     return true;
 }

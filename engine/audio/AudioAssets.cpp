@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Document.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ namespace {
 struct Cache {
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
     std::map<std::string, std::shared_ptr<AudioMixer>, std::less<>> mixers;
+    // Names that failed, with their message: a broken sound is reported once, then plays as silence.
+    std::map<std::string, std::string, std::less<>> failed;
 };
 
 Cache& TheCache() {
@@ -29,49 +32,58 @@ std::filesystem::path SoundsFolder() {
     return content / "sounds";
 }
 
+// Puts a problem where the caller wants it: its `error`, or the log.
+template <class T>
+std::shared_ptr<T> Refuse(const std::string& message, std::string* error) {
+    if (error) *error = message;
+    else Debug::LogError(message);
+    return nullptr;
+}
+
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioAssets::Clip(std::string_view name) {
-    if (name.empty()) return nullptr;
-    Cache& cache = TheCache();
-    if (auto it = cache.clips.find(name); it != cache.clips.end()) return it->second;
+std::filesystem::path AudioAssets::ClipFile(std::string_view name) {
     std::filesystem::path folder = SoundsFolder();
     std::filesystem::path path = folder / std::string(name);
     if (!path.has_extension()) {
         path = folder / (std::string(name) + ".wav");
         if (!std::filesystem::exists(path)) path = folder / (std::string(name) + ".ogg");
     }
-    std::string error;
-    auto clip = AudioClip::LoadFromFile(path, &error);
-    if (!clip) {
-        Debug::LogError(error);
+    return path;
+}
+
+std::shared_ptr<AudioClip> AudioAssets::Clip(std::string_view name, std::string* error) {
+    if (name.empty()) return nullptr;
+    Cache& cache = TheCache();
+    if (auto it = cache.clips.find(name); it != cache.clips.end()) return it->second;
+    if (auto it = cache.failed.find(name); it != cache.failed.end()) {
+        if (error) *error = it->second;
         return nullptr;
+    }
+    std::string problem;
+    auto clip = AudioClip::LoadFromFile(ClipFile(name), &problem);
+    if (!clip) {
+        cache.failed.emplace(std::string(name), problem);
+        return Refuse<AudioClip>(problem, error);
     }
     cache.clips.emplace(std::string(name), clip);
     return clip;
 }
 
-std::shared_ptr<AudioMixer> AudioAssets::Mixer(std::string_view name) {
+std::shared_ptr<AudioMixer> AudioAssets::Mixer(std::string_view name, std::string* error) {
     if (name.empty()) return nullptr;
     Cache& cache = TheCache();
     if (auto it = cache.mixers.find(name); it != cache.mixers.end()) return it->second;
     std::filesystem::path path = SoundsFolder() / (std::string(name) + ".mixer.json");
     std::ifstream in(path);
-    if (!in) {
-        Debug::LogError(path.string() + ": mixer file not found");
-        return nullptr;
-    }
+    if (!in) return Refuse<AudioMixer>(path.string() + ": mixer file not found", error);
     std::stringstream text;
     text << in.rdbuf();
-    Json document = Json::parse(text.str(), nullptr, false);
-    std::string error;
-    auto mixer =
-        document.is_discarded() ? nullptr : AudioMixer::FromJson(document, std::string(name), &error);
-    if (!mixer) {
-        Debug::LogError(document.is_discarded() ? path.string() + ": not JSON"
-                                                : path.string() + ": " + error);
-        return nullptr;
-    }
+    std::string problem;
+    std::optional<Json> document = Documents::Parse(text.str(), path.string(), &problem);
+    if (!document) return Refuse<AudioMixer>(problem, error);
+    auto mixer = AudioMixer::FromJson(*document, std::string(name), &problem);
+    if (!mixer) return Refuse<AudioMixer>(path.string() + ": " + problem, error);
     cache.mixers.emplace(std::string(name), mixer);
     return mixer;
 }
@@ -96,6 +108,7 @@ void AudioAssets::Add(std::shared_ptr<AudioMixer> mixer) {
 void AudioAssets::Clear() {
     TheCache().clips.clear();
     TheCache().mixers.clear();
+    TheCache().failed.clear();
 }
 
 // --- document fields ---
@@ -105,8 +118,9 @@ void FieldTraits<std::shared_ptr<AudioClip>>::Read(std::shared_ptr<AudioClip>& v
     v = nullptr;
     if (j.is_null()) return;
     if (!j.is_string()) return detail::ReadError(c, "a sound clip name", j);
-    v = AudioAssets::Clip(j.get<std::string>());
-    if (!v) c.Error("no sound clip \"" + j.get<std::string>() + "\" in the content's sounds folder");
+    std::string error;
+    v = AudioAssets::Clip(j.get<std::string>(), &error);
+    if (!v) c.Error("sound clip \"" + j.get<std::string>() + "\": " + error);
 }
 
 void FieldTraits<std::shared_ptr<AudioClip>>::Write(const std::shared_ptr<AudioClip>& v, Json& j,
@@ -119,8 +133,9 @@ void FieldTraits<std::shared_ptr<AudioMixer>>::Read(std::shared_ptr<AudioMixer>&
     v = nullptr;
     if (j.is_null()) return;
     if (!j.is_string()) return detail::ReadError(c, "an audio mixer name", j);
-    v = AudioAssets::Mixer(j.get<std::string>());
-    if (!v) c.Error("no audio mixer \"" + j.get<std::string>() + "\" in the content's sounds folder");
+    std::string error;
+    v = AudioAssets::Mixer(j.get<std::string>(), &error);
+    if (!v) c.Error("audio mixer \"" + j.get<std::string>() + "\": " + error);
 }
 
 void FieldTraits<std::shared_ptr<AudioMixer>>::Write(const std::shared_ptr<AudioMixer>& v, Json& j,

@@ -2,6 +2,7 @@
 // how clip, mixer and group fields read from and write to documents.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,10 +16,13 @@ namespace engine {
 class AudioAssets {
 public:
     // "ClickButton" reads <content>/sounds/ClickButton.wav (or .ogg) once; later calls share the clip.
-    // nullptr and one logged message naming the file when it is missing or broken.
-    static std::shared_ptr<AudioClip> Clip(std::string_view name);
-    // "GameMixer" reads <content>/sounds/GameMixer.mixer.json once.
-    static std::shared_ptr<AudioMixer> Mixer(std::string_view name);
+    // nullptr and one message naming the file when it is missing or broken: put in `error` when given,
+    // else logged.
+    static std::shared_ptr<AudioClip> Clip(std::string_view name, std::string* error = nullptr);
+    // "GameMixer" reads <content>/sounds/GameMixer.mixer.json once (problems as for Clip).
+    static std::shared_ptr<AudioMixer> Mixer(std::string_view name, std::string* error = nullptr);
+    // The file a clip name reads (the .wav when both a .wav and an .ogg exist).
+    static std::filesystem::path ClipFile(std::string_view name);
     // "GameMixer/SFX", or "SFX" for a group of the game's mixer "GameMixer".
     static std::shared_ptr<AudioMixerGroup> Group(std::string_view path);
     // Makes a clip made in code findable by its name (tests, generated sounds).

@@ -1,6 +1,8 @@
 // The mixer's group tree, its exposed decibel parameters and the decibel/gain mapping.
 #include "engine/audio/AudioMixer.h"
 
+#include "engine/core/Json.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,7 +33,11 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const Json& document, std::stri
         if (!group)
             return fail("group \"" + g["name"].get<std::string>() +
                         "\" repeats a name or names an unknown parent");
-        if (g.contains("volume") && g["volume"].is_number()) group->SetVolumeDb(g["volume"].get<float>());
+        if (const Json* volume = JsonMember(g, "volume")) {
+            std::optional<float> decibels = JsonNumber<float>(*volume);
+            if (!decibels) return fail("group \"" + g["name"].get<std::string>() + "\": \"volume\" must be a number");
+            group->SetVolumeDb(*decibels);
+        }
     }
     if (document.contains("exposed")) {
         if (!document["exposed"].is_object()) return fail("\"exposed\" must map parameter names to groups");

@@ -109,6 +109,10 @@ public:
 
     // Lists the component's settings; overrides call their base class's Fields first.
     virtual void Fields(FieldVisitor&) {}
+    // Adds one line per problem with the settings read from a document (references resolved, the
+    // object not yet awake): the content check at start runs it on every document. Overrides call
+    // their base class's CheckSettings first.
+    virtual void CheckSettings(std::vector<std::string>& /*problems*/) const {}
 
     template <class T>
     T* GetComponent() const;
@@ -128,5 +132,11 @@ private:
     GameObject* gameObject_ = nullptr;
     const ComponentType* type_ = nullptr;
 };
+
+// For CheckSettings: a reference the component cannot work without.
+template <class T>
+void RequireReference(std::vector<std::string>& problems, const char* field, const Ref<T>& reference) {
+    if (!reference) problems.push_back(std::string("\"") + field + "\" is not set");
+}
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -43,12 +44,57 @@ std::vector<std::string> ComponentRegistry::Names() {
 
 void Documents::SetPrefabSource(PrefabSource source) { PrefabSourceSlot() = std::move(source); }
 
-std::optional<Json> Documents::Parse(std::string_view text, std::string_view documentName, std::string* error) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        if (error) *error = std::string(documentName) + ": not valid JSON";
-        return std::nullopt;
+PrefabLookup Documents::FindPrefab(const std::string& name) {
+    if (PrefabSourceSlot()) return PrefabSourceSlot()(name);
+    PrefabLookup found;
+    Engine* e = Engine::Current();
+    if (!e) return found;
+    found.file = "prefabs/" + name + ".json";
+    std::ifstream in(e->config().contentDir / found.file);
+    if (!in) return found;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    found.document = Parse(ss.str(), found.file, &found.error);
+    return found;
+}
+
+bool Documents::NestsDeeperThan(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
     }
+    return false;
+}
+
+std::optional<Json> Documents::Parse(std::string_view text, std::string_view documentName, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<Json> {
+        if (error) *error = std::string(documentName) + ": " + why;
+        return std::nullopt;
+    };
+    if (text.size() > kMaxBytes)
+        return fail(std::to_string(text.size()) + " bytes, more than the " + std::to_string(kMaxBytes) +
+                    " a document may have");
+    if (NestsDeeperThan(text, kMaxDepth))
+        return fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) return fail("not valid JSON");
     return j;
 }
 
@@ -85,7 +131,9 @@ public:
         if (auto t = j.find("tag"); t != j.end() && t->is_string()) g->tag = t->get<std::string>();
         if (auto l = j.find("layer"); l != j.end()) {
             if (l->is_number_integer()) {
-                g->layer = l->get<int>();
+                std::optional<int> layer = JsonNumber<int>(*l);
+                if (!layer || *layer < 0 || *layer > 31) Error(here, "layer " + JsonShown(*l) + " is not 0 to 31");
+                else g->layer = *layer;
             } else if (l->is_string()) {
                 int layer = LayerMask::NameToLayer(l->get<std::string>());
                 if (layer < 0) Error(here, "unknown layer \"" + l->get<std::string>() + "\"");
@@ -113,6 +161,18 @@ public:
 
     void AddRootForResolve(GameObject* g) { roots_.push_back(g); }
 
+    // Runs every component's own settings check over a built tree (after Finish resolved references),
+    // naming the document each object came from.
+    void CheckSettings(const GameObject* g, std::string documentName, std::vector<std::string>& out) const {
+        if (auto it = prefabFiles_.find(g); it != prefabFiles_.end()) documentName = it->second;
+        for (const auto& c : g->components_) {
+            std::vector<std::string> problems;
+            c->CheckSettings(problems);
+            for (auto& p : problems) out.push_back(documentName + ": " + g->name + ": " + c->type().name + ": " + p);
+        }
+        for (const auto& child : g->children_) CheckSettings(child.get(), documentName, out);
+    }
+
     static void AttachChild(GameObject* parent, std::unique_ptr<GameObject> child) {
         child->parent_ = parent;
         child->SetSceneRecursive(parent->scene_);
@@ -123,13 +183,23 @@ public:
     void Finish(std::vector<std::string>& out) {
         for (auto& assign : context_.pending) assign();
         context_.pending.clear();
-        for (auto& e : context_.errors) out.push_back(context_.documentName + ": " + e);
+        // Problems in document order, then those of the deferred checks (which named their place).
         for (auto& e : errors_) out.push_back(e);
+        for (auto& e : context_.errors) out.push_back(e);
+        context_.errors.clear();
     }
 
 private:
     void Error(const std::string& where, const std::string& message) {
         errors_.push_back(context_.documentName + ": " + (where.empty() ? "" : where + ": ") + message);
+    }
+    // The place deferred checks name: the document being read and the object (and component).
+    void SetPlace(const std::string& place) { context_.place = context_.documentName + ": " + place + ": "; }
+    // Moves the reading errors from `from` on into the builder's, naming the document and the place.
+    void TakeReadErrors(size_t from, const std::string& place) {
+        for (size_t i = from; i < context_.errors.size(); ++i)
+            errors_.push_back(context_.documentName + ": " + place + ": " + context_.errors[i]);
+        context_.errors.resize(from);
     }
 
     std::unique_ptr<GameObject> BuildPrefab(const std::string& name, GameObject* parent, const std::string& where,
@@ -138,24 +208,17 @@ private:
             Error(where, "prefab \"" + name + "\" nests too deeply (a prefab that contains itself?)");
             return nullptr;
         }
-        std::optional<Json> doc;
-        if (PrefabSourceSlot()) {
-            doc = PrefabSourceSlot()(name);
-        } else if (Engine* e = Engine::Current()) {
-            std::ifstream in(e->config().contentDir / "prefabs" / (name + ".json"));
-            if (in) {
-                std::stringstream ss;
-                ss << in.rdbuf();
-                std::string err;
-                doc = Documents::Parse(ss.str(), name, &err);
-                if (!doc) Error(where, err);
-            }
-        }
-        if (!doc) {
-            Error(where, "prefab \"" + name + "\" was not found");
+        PrefabLookup found = Documents::FindPrefab(name);
+        if (!found.document) {
+            Error(where, found.error.empty() ? "prefab \"" + name + "\" was not found" : found.error);
             return nullptr;
         }
-        auto go = Build(*doc, parent, where, depth + 1);
+        // What goes wrong inside the prefab is a problem of the prefab's own file.
+        std::string outer = context_.documentName;
+        context_.documentName = found.file.empty() ? name : found.file;
+        auto go = Build(*found.document, parent, where, depth + 1);
+        if (go) prefabFiles_[go.get()] = context_.documentName;
+        context_.documentName = outer;
         return go;
     }
 
@@ -163,10 +226,11 @@ private:
         Transform* t = g->transform_;
         ReadContext& c = context_;
         size_t before = c.errors.size();
+        SetPlace(here);
         if (auto p = j.find("position"); p != j.end()) FieldTraits<Vector3>::Read(t->localPosition_, *p, c);
         if (auto r = j.find("rotation"); r != j.end()) FieldTraits<Quaternion>::Read(t->localRotation_, *r, c);
         if (auto s = j.find("scale"); s != j.end()) FieldTraits<Vector3>::Read(t->localScale_, *s, c);
-        for (size_t i = before; i < c.errors.size(); ++i) c.errors[i] = here + ": " + c.errors[i];
+        TakeReadErrors(before, here);
         t->NotifyChanged();
     }
 
@@ -210,9 +274,9 @@ private:
             if (auto* b = dynamic_cast<Behaviour*>(component)) b->SetEnabled(e->get<bool>());
         }
         size_t before = context_.errors.size();
+        SetPlace(here + ": " + typeName);
         detail::ReadRecord(c, context_, [&](FieldVisitor& v) { component->Fields(v); });
-        for (size_t i = before; i < context_.errors.size(); ++i)
-            context_.errors[i] = here + ": " + typeName + ": " + context_.errors[i];
+        TakeReadErrors(before, here + ": " + typeName);
         if (auto* t = dynamic_cast<Transform*>(component)) t->NotifyChanged();
     }
 
@@ -241,6 +305,7 @@ private:
     std::vector<std::string> errors_;
     std::vector<GameObject*> roots_;
     std::set<Component*> overridable_;
+    std::map<const GameObject*, std::string> prefabFiles_;  // object made from a prefab -> its file
 };
 
 DocumentResult Documents::BuildScene(const Json& document, Scene* scene, std::string_view documentName) {
@@ -289,6 +354,35 @@ DocumentResult Documents::BuildObject(const Json& object, Transform* parent, std
     result.roots.push_back(g);
     Engine::Get().lifecycle().RefreshActive(g);
     return result;
+}
+
+std::vector<std::string> Documents::CheckObject(const Json& object, std::string_view documentName) {
+    std::vector<std::string> problems;
+    ObjectBuilder builder(documentName);
+    std::unique_ptr<GameObject> go = builder.Build(object, nullptr, "");
+    if (go) builder.AddRootForResolve(go.get());
+    builder.Finish(problems);
+    if (go) builder.CheckSettings(go.get(), std::string(documentName), problems);
+    return problems;
+}
+
+std::vector<std::string> Documents::CheckScene(const Json& document, std::string_view documentName) {
+    std::vector<std::string> problems;
+    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
+        problems.push_back(std::string(documentName) + ": a scene document is {\"objects\": [ ... ]}");
+        return problems;
+    }
+    ObjectBuilder builder(documentName);
+    std::vector<std::unique_ptr<GameObject>> built;
+    for (const Json& o : document["objects"]) {
+        if (auto go = builder.Build(o, nullptr, "")) {
+            builder.AddRootForResolve(go.get());
+            built.push_back(std::move(go));
+        }
+    }
+    builder.Finish(problems);
+    for (const auto& go : built) builder.CheckSettings(go.get(), std::string(documentName), problems);
+    return problems;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -52,22 +52,43 @@ struct DocumentResult {
     bool ok() const { return errors.empty(); }
 };
 
+// A prefab document found by name: the document, the file it came from (named in messages), or why
+// it could not be read.
+struct PrefabLookup {
+    std::optional<Json> document;
+    std::string file;
+    std::string error;
+};
+
 class Documents {
 public:
     // Looks up a prefab document by name (for "prefab" entries). Default: <content>/prefabs/<name>.json.
-    using PrefabSource = std::function<std::optional<Json>(const std::string& name)>;
+    using PrefabSource = std::function<PrefabLookup(const std::string& name)>;
     static void SetPrefabSource(PrefabSource source);
+    static PrefabLookup FindPrefab(const std::string& name);
 
     // Builds every object of a scene document into `scene` and activates them (Awake/OnEnable).
     static DocumentResult BuildScene(const Json& document, Scene* scene, std::string_view documentName);
     // Builds one object tree (a prefab document) under `parent` (or the active scene) and activates it.
     static DocumentResult BuildObject(const Json& object, Transform* parent, std::string_view documentName);
 
+    // Reads a prefab document (or every object of a scene document) the way Build* would, without
+    // putting anything in a scene or waking it: every problem, each naming its document, including
+    // those the components find in their own settings (Component::CheckSettings).
+    static std::vector<std::string> CheckObject(const Json& object, std::string_view documentName);
+    static std::vector<std::string> CheckScene(const Json& document, std::string_view documentName);
+
     static Json WriteObject(const GameObject* object);
     static Json WriteScene(const Scene* scene);
 
-    // Parses document text; nullopt (and a message naming the document) when it is not JSON.
+    // The deepest nesting of arrays and objects a document may have, and its largest size in bytes.
+    static constexpr int kMaxDepth = 128;
+    static constexpr size_t kMaxBytes = 64u << 20;
+    // Parses document text; nullopt (and a message naming the document) when it is not JSON, nests
+    // deeper than kMaxDepth or is larger than kMaxBytes (both checked before parsing).
     static std::optional<Json> Parse(std::string_view text, std::string_view documentName, std::string* error);
+    // True when arrays and objects in `text` nest deeper than `maxDepth` levels (strings are skipped).
+    static bool NestsDeeperThan(std::string_view text, int maxDepth);
 };
 
 // Deep-clones `original` (its components' settings and its children). References that point inside

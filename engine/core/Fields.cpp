@@ -1,11 +1,12 @@
+// The field visitor's reading, writing and remapping of records.
 #include "engine/core/Fields.h"
+
+#include "engine/core/Json.h"
 
 namespace engine::detail {
 
 void ReadError(ReadContext& context, const char* expected, const Json& value) {
-    std::string shown = value.dump();
-    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-    context.Error(std::string("expected ") + expected + ", found " + shown);
+    context.Error(std::string("expected ") + expected + ", found " + JsonShown(value));
 }
 
 namespace {

@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -29,6 +31,9 @@ struct ReadContext {
     // Problems found while reading (unknown component type, wrong value shape ...).
     std::vector<std::string> errors;
     std::string documentName;
+    // "document: object: component: " of the value being read, for the messages of deferred checks
+    // (which run once the whole document is read, when errors are no longer placed by the reader).
+    std::string place;
     void Error(std::string message) { errors.push_back(std::move(message)); }
 };
 
@@ -100,6 +105,18 @@ template <class T>
 concept HasRemap = requires(T& v, const RemapContext& c) { FieldTraits<T>::Remap(v, c); };
 
 void ReadError(ReadContext& context, const char* expected, const Json& value);
+
+// True when `d` converts to T without leaving T's range (finite for floating types).
+template <class T>
+bool Fits(double d) {
+    if constexpr (std::is_floating_point_v<T>) {
+        return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+    } else {
+        // The ends are exact powers of two, so comparing with them in double is exact.
+        return d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+               d < 2.0 * (static_cast<double>(std::numeric_limits<T>::max() / 2 + 1));
+    }
+}
 }  // namespace detail
 
 template <class T>
@@ -124,9 +141,16 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
             else if (j.is_number()) v = j.get<double>() != 0;
             else detail::ReadError(c, "a bool", j);
         } else {
-            if (j.is_number()) v = static_cast<T>(j.get<double>());
-            else if (j.is_boolean()) v = j.get<bool>() ? 1 : 0;
-            else detail::ReadError(c, "a number", j);
+            // Outside numbers are checked before they are converted: one that T cannot hold is an error.
+            if (j.is_number()) {
+                double d = j.get<double>();
+                if (detail::Fits<T>(d)) v = static_cast<T>(d);
+                else detail::ReadError(c, "a number that fits", j);
+            } else if (j.is_boolean()) {
+                v = j.get<bool>() ? 1 : 0;
+            } else {
+                detail::ReadError(c, "a number", j);
+            }
         }
     }
     static void Write(const T& v, Json& j, const WriteContext&) { j = v; }
@@ -136,8 +160,11 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(T& v, const Json& j, ReadContext& c) {
-        if (j.is_number_integer()) v = static_cast<T>(j.get<long long>());
-        else detail::ReadError(c, "an enumeration number", j);
+        using Underlying = std::underlying_type_t<T>;
+        if (j.is_number_integer() && detail::Fits<Underlying>(j.get<double>()))
+            v = static_cast<T>(static_cast<Underlying>(j.get<long long>()));
+        else
+            detail::ReadError(c, "an enumeration number", j);
     }
     static void Write(const T& v, Json& j, const WriteContext&) {
         j = static_cast<long long>(static_cast<std::underlying_type_t<T>>(v));
@@ -161,7 +188,8 @@ struct FieldTraits<glm::vec<N, T, Q>> {
     static void Read(V& v, const Json& j, ReadContext& c) {
         if (!j.is_array() || j.size() < static_cast<size_t>(N)) return detail::ReadError(c, "a number array", j);
         for (glm::length_t i = 0; i < N; ++i) {
-            if (!j[i].is_number()) return detail::ReadError(c, "a number array", j);
+            if (!j[i].is_number() || !detail::Fits<T>(j[i].get<double>()))
+                return detail::ReadError(c, "a number array", j);
             v[i] = static_cast<T>(j[i].get<double>());
         }
     }
@@ -293,10 +321,10 @@ struct FieldTraits<Ref<T>> {
             return detail::ReadError(c, "a reference {\"ref\": path}", j);
         }
         Ref<T>* slot = &v;
-        c.pending.push_back([slot, path, component, &c]() {
+        c.pending.push_back([slot, path, component, place = c.place, &c]() {
             Object* target = c.resolve ? c.resolve(path, component) : nullptr;
             T* typed = ResolveAs(target);
-            if (!typed) c.Error("reference \"" + path + "\" names no object of the expected type");
+            if (!typed) c.Error(place + "reference \"" + path + "\" names no object of the expected type");
             *slot = typed;
         });
     }

@@ -1,12 +1,19 @@
+// Input recordings: reading them with every number checked, writing them as the run goes, replaying them.
 #include "engine/input/InputRecording.h"
 
+#include "engine/core/Debug.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/ScriptedInput.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iomanip>
 #include <sstream>
+#include <type_traits>
 
 namespace engine {
 
@@ -54,20 +61,49 @@ std::optional<std::string> Unescape(const std::string& text) {
     }
     return out;
 }
+
+// The next word of a recording line as a number of type T, within T's range (and finite).
+template <class T>
+bool ReadNumber(std::istringstream& words, T& value) {
+    std::string word;
+    if (!(words >> word)) return false;
+    std::optional<T> number;
+    if constexpr (std::is_floating_point_v<T>) number = ParseFiniteNumber<T>(word);
+    else number = ParseWholeNumber<T>(word);
+    if (!number) return false;
+    value = *number;
+    return true;
+}
 }  // namespace
 
 std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& file, std::string* error) {
+    std::error_code sizeError;
+    auto size = std::filesystem::file_size(file, sizeError);
+    if (!sizeError && size > kMaxFileBytes) {
+        if (error)
+            *error = file.string() + ":0: " + std::to_string(size) + " bytes, more than the " +
+                     std::to_string(kMaxFileBytes) + " a recording may have";
+        return std::nullopt;
+    }
     std::ifstream in(file);
+    if (!in) {
+        if (error) *error = file.string() + ":0: cannot be read";
+        return std::nullopt;
+    }
+    return Parse(in, file.string(), error);
+}
+
+std::optional<InputRecording> InputRecording::Parse(std::istream& in, const std::string& name, std::string* error) {
     auto fail = [&](int line, const std::string& why) -> std::optional<InputRecording> {
-        if (error) *error = file.string() + ":" + std::to_string(line) + ": " + why;
+        if (error) *error = name + ":" + std::to_string(line) + ": " + why;
         return std::nullopt;
     };
-    if (!in) return fail(0, "cannot be read");
     std::string line;
     int number = 0;
     if (!std::getline(in, line) || line != kMagic) return fail(1, "not an input recording");
     ++number;
     InputRecording r;
+    int endLine = 0, lastFrameLine = 0;
     while (std::getline(in, line)) {
         ++number;
         if (line.empty()) continue;
@@ -77,20 +113,20 @@ std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& 
         if (head == "version") {
             ss >> r.version;
         } else if (head == "seed") {
-            if (!(ss >> r.seed)) return fail(number, "seed must be a whole number");
+            if (!ReadNumber(ss, r.seed)) return fail(number, "seed must be a whole number");
         } else if (head == "frame-time") {
-            if (!(ss >> r.frameTime) || !(r.frameTime > 0 && r.frameTime <= 1)) return fail(number, "bad frame time");
+            if (!ReadNumber(ss, r.frameTime) || !(r.frameTime >= 0.0001f && r.frameTime <= 1))
+                return fail(number, "bad frame time (0.0001 to 1 seconds)");
         } else if (head == "content") {
             ss >> r.content;
         } else if (head == "end") {
-            if (!(ss >> r.endFrame)) return fail(number, "end needs a frame number");
+            if (!ReadNumber(ss, r.endFrame) || r.endFrame < 0) return fail(number, "end needs a frame number");
+            endLine = number;
         } else {
             Entry e;
-            try {
-                e.frame = std::stoll(head);
-            } catch (...) {
+            std::istringstream frameWord(head);
+            if (!ReadNumber(frameWord, e.frame) || e.frame < 0)
                 return fail(number, "expected a frame number, got '" + head + "'");
-            }
             std::string type;
             ss >> type;
             auto t = TypeFromName(type);
@@ -108,13 +144,23 @@ std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& 
                 auto decoded = Unescape(text);
                 if (!decoded) return fail(number, "bad text");
                 e.event.text = *decoded;
-            } else if (!(ss >> e.event.position.x >> e.event.position.y >> e.event.id)) {
+            } else if (!ReadNumber(ss, e.event.position.x) || !ReadNumber(ss, e.event.position.y) ||
+                       !ReadNumber(ss, e.event.id)) {
                 return fail(number, "expected X Y ID");
             }
             if (!r.entries.empty() && e.frame < r.entries.back().frame) return fail(number, "frames go backwards");
+            lastFrameLine = number;
             r.entries.push_back(std::move(e));
         }
     }
+    // Frames come in order, so the last event and the end line hold the largest ones.
+    const auto limit = static_cast<int64_t>(kMaxScriptedSeconds / r.frameTime);
+    auto tooLate = [&](int line, int64_t frame) {
+        return fail(line, "frame " + std::to_string(frame) + " is more than a day of play (" + std::to_string(limit) +
+                              " frames of " + std::to_string(r.frameTime) + " s)");
+    };
+    if (!r.entries.empty() && r.entries.back().frame > limit) return tooLate(lastFrameLine, r.entries.back().frame);
+    if (r.endFrame > limit) return tooLate(endLine, r.endFrame);
     return r;
 }
 
@@ -151,15 +197,19 @@ std::string ContentFingerprint(const std::filesystem::path& contentDir) {
 
 InputRecorder::InputRecorder(InputSystem& input, const std::filesystem::path& file, const InputRecording& header,
                              std::string* error)
-    : input_(input), out_(file, std::ios::trunc) {
+    : input_(input), file_(file), out_(file, std::ios::trunc) {
     if (!out_) {
-        if (error) *error = file.string() + ": cannot be written";
+        if (error) *error = file.string() + ": cannot be written: " + std::strerror(errno);
         return;
     }
     out_ << std::setprecision(9);  // positions and the frame time read back exactly
     out_ << kMagic << "\nversion " << header.version << "\nseed " << header.seed << "\nframe-time " << header.frameTime
          << "\ncontent " << header.content << "\n";
     out_.flush();
+    if (!out_) {
+        if (error) *error = file.string() + ": cannot be written: " + std::strerror(errno);
+        return;
+    }
     input_.onApplied = [this](int64_t frame, const InputEvent& e) {
         out_ << frame << ' ' << kTypeNames[static_cast<size_t>(e.type)];
         if (IsKey(e.type)) out_ << ' ' << KeyName(e.key);
@@ -167,7 +217,16 @@ InputRecorder::InputRecorder(InputSystem& input, const std::filesystem::path& fi
         else out_ << ' ' << e.position.x << ' ' << e.position.y << ' ' << e.id;
         out_ << '\n';
         out_.flush();  // a crash keeps everything up to it: that is what a bug report needs
+        if (!out_) WriteFailed();
     };
+}
+
+// The game goes on without the recording; said once.
+void InputRecorder::WriteFailed() {
+    if (reportedFailure_) return;
+    reportedFailure_ = true;
+    Debug::LogError("recording: " + file_.string() + " cannot be written any more (" + std::strerror(errno) +
+                    "); the run goes on without it");
 }
 
 InputRecorder::~InputRecorder() {

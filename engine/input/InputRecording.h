@@ -35,8 +35,13 @@ struct InputRecording {
     };
     std::vector<Entry> entries;
 
-    // nullopt and "FILE:LINE: problem" in `error` for a file that is not a recording.
+    // The largest recording file read, in bytes.
+    static constexpr uintmax_t kMaxFileBytes = 64u << 20;
+
+    // nullopt and "FILE:LINE: problem" in `error` for a file that is not a recording (numbers out of
+    // range included: no frame beyond kMaxScriptedSeconds of play at the recording's frame time).
     static std::optional<InputRecording> Load(const std::filesystem::path& file, std::string* error);
+    static std::optional<InputRecording> Parse(std::istream& in, const std::string& name, std::string* error);
 };
 
 // A fingerprint of every file under a content folder (names and bytes), as hex text.
@@ -52,8 +57,12 @@ public:
     bool ok() const { return static_cast<bool>(out_); }
 
 private:
+    void WriteFailed();
+
     InputSystem& input_;
+    std::filesystem::path file_;
     std::ofstream out_;
+    bool reportedFailure_ = false;
 };
 
 // Pushes the recorded events of each input frame just before the frame takes them.

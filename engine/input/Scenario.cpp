@@ -1,8 +1,8 @@
 // Scenario parsing, the built-in steps and the runner.
 #include "engine/input/Scenario.h"
 
-#include <charconv>
-#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 
@@ -19,11 +20,7 @@ namespace engine {
 namespace {
 
 std::optional<float> ParseNumber(const std::string& text) {
-    float value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return ParseFiniteNumber<float>(text);
 }
 
 Vector2 Point(const StepContext& c, size_t first) {
@@ -32,13 +29,10 @@ Vector2 Point(const StepContext& c, size_t first) {
 
 std::vector<ScenarioCommand> BuiltInCommands() {
     std::vector<ScenarioCommand> list;
-    list.push_back({"wait", "wait SECONDS", 1, 1, 1,
-                    [](const std::vector<std::string>& a) {
-                        return *ParseNumber(a[0]) < 0 ? std::string("wait needs a time of 0 or more seconds")
-                                                      : std::string();
-                    },
+    list.push_back({"wait", "wait SECONDS", 1, 1, 0,
+                    [](const std::vector<std::string>& a) { return CheckScenarioSeconds(a[0], "wait"); },
                     [](StepContext& c) {
-                        return c.elapsed + 1e-6 >= c.Number(0) ? StepStatus::Done : StepStatus::Running;
+                        return c.elapsed + 1e-6 >= c.Seconds(0, 0) ? StepStatus::Done : StepStatus::Running;
                     }});
     list.push_back({"tap", "tap X Y", 2, 2, 2, {}, [](StepContext& c) {
                         if (c.frame == 0) {
@@ -60,14 +54,11 @@ std::vector<ScenarioCommand> BuiltInCommands() {
                         c.pointer().Release();
                         return StepStatus::Done;
                     }});
-    list.push_back({"drag", "drag X1 Y1 X2 Y2 SECONDS", 5, 5, 5,
-                    [](const std::vector<std::string>& a) {
-                        return *ParseNumber(a[4]) < 0 ? std::string("drag needs a time of 0 or more seconds")
-                                                      : std::string();
-                    },
+    list.push_back({"drag", "drag X1 Y1 X2 Y2 SECONDS", 5, 5, 4,
+                    [](const std::vector<std::string>& a) { return CheckScenarioSeconds(a[4], "drag"); },
                     [](StepContext& c) {
                         Vector2 from = Point(c, 0), to = Point(c, 2);
-                        float seconds = c.Number(4);
+                        double seconds = c.Seconds(4, 0);
                         if (c.phase == 0) {
                             c.pointer().Press(from);
                             c.phase = 1;
@@ -149,6 +140,23 @@ float StepContext::Number(size_t index) const {
     return index < step.args.size() ? ParseNumber(step.args[index]).value_or(0.0f) : 0.0f;
 }
 
+double StepContext::Seconds(size_t index, double absent) const {
+    return index < step.args.size() ? ParseScenarioSeconds(step.args[index]).value_or(absent) : absent;
+}
+
+std::optional<double> ParseScenarioSeconds(std::string_view text) {
+    std::optional<double> seconds = ParseFiniteNumber(text);
+    if (!seconds || *seconds < 0 || *seconds > kMaxScriptedSeconds) return std::nullopt;
+    return seconds;
+}
+
+std::string CheckScenarioSeconds(std::string_view text, std::string_view what) {
+    if (ParseScenarioSeconds(text)) return {};
+    char limit[32];
+    std::snprintf(limit, sizeof(limit), "%g", kMaxScriptedSeconds);
+    return std::string(what) + " needs a time from 0 to " + limit + " seconds, got '" + std::string(text) + "'";
+}
+
 ScriptedInput& StepContext::pointer() const {
     return runner.pointer();
 }
@@ -172,6 +180,12 @@ const ScenarioCommand* Scenario::FindCommand(std::string_view name) {
 std::optional<Scenario> Scenario::Parse(std::string_view text, const std::string& name, std::string* error) {
     Scenario scenario;
     scenario.name = name;
+    if (text.size() > kMaxFileBytes) {
+        if (error)
+            *error = name + ": " + std::to_string(text.size()) + " bytes, more than the " +
+                     std::to_string(kMaxFileBytes) + " a scenario file may have";
+        return std::nullopt;
+    }
     std::istringstream in{std::string(text)};
     std::string line;
     int number = 0;
@@ -206,6 +220,14 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, const std::string
 }
 
 std::optional<Scenario> Scenario::Load(const std::string& path, std::string* error) {
+    std::error_code sizeError;
+    auto size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && size > kMaxFileBytes) {
+        if (error)
+            *error = path + ": " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
+                     " a scenario file may have";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = path + ": cannot read the scenario file";

@@ -10,9 +10,10 @@
 //   screenshot FILE         write the next frame to a PNG
 //   expect-scene NAME       stop with exit code 3 unless the active scene is NAME
 //   quit                    end the run (exit code 0)
-// Coordinates are screen pixels, origin bottom-left. A malformed line is reported as
-// "FILE:LINE: problem" and the run stops with exit code 2 before it starts. Other modules add
-// steps with Scenario::RegisterCommand (for example steps that name scene objects).
+// Coordinates are screen pixels, origin bottom-left; times are seconds from 0 to kMaxScriptedSeconds.
+// A malformed line is reported as "FILE:LINE: problem" and the run stops with exit code 2 before it
+// starts. Other modules add steps with Scenario::RegisterCommand (for example steps that name scene
+// objects).
 #pragma once
 
 #include <functional>
@@ -46,6 +47,9 @@ struct StepContext {
     int& phase;          // free for the step's own progress
     // The argument as a number (checked when the file was read).
     float Number(size_t index) const;
+    // The argument as a time (checked with CheckSeconds when the file was read), or `absent` when the
+    // step has no such argument.
+    double Seconds(size_t index, double absent) const;
     ScriptedInput& pointer() const;
     // Stops the run with this exit code and message; returns Failed for `return ctx.Fail(...)`.
     StepStatus Fail(int exitCode, const std::string& message) const;
@@ -64,8 +68,17 @@ struct ScenarioCommand {
     bool endsFrame = false;
 };
 
+// A time in a scenario step, read the same way when the file is read and when the step runs: a
+// finite number of seconds from 0 to kMaxScriptedSeconds.
+std::optional<double> ParseScenarioSeconds(std::string_view text);
+// For ScenarioCommand::validate: the problem with the time `text` given for `what`, or "" when fine.
+std::string CheckScenarioSeconds(std::string_view text, std::string_view what);
+
 class Scenario {
 public:
+    // The largest scenario file read, in bytes (a long scenario has a few thousand lines).
+    static constexpr size_t kMaxFileBytes = 1u << 20;
+
     // Adds (or replaces) a step kind for every scenario read afterwards.
     static void RegisterCommand(ScenarioCommand command);
     static const ScenarioCommand* FindCommand(std::string_view name);

@@ -6,6 +6,10 @@
 
 namespace engine {
 
+// The longest a scripted run may wait or last, in seconds of game time (one day): every time in a
+// scenario and the length of an input recording are refused beyond it, so a scripted run always ends.
+inline constexpr double kMaxScriptedSeconds = 24 * 3600.0;
+
 class ScriptedInput {
 public:
     enum class Pointer { Touch, Mouse };

@@ -1,15 +1,15 @@
 // Building a NavMeshData as tiles on Detour's tile cache: the sources are rasterised once into
 // compressed tile layers, every tile is built from its layers, and carving obstacles later rebuild
 // only the tiles they touch.
-#include "engine/core/Debug.h"
-#include "engine/nav/internal/NavMeshState.h"
-
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/Recast.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/nav/internal/NavMeshState.h"
 
 namespace engine {
 
@@ -64,8 +64,8 @@ TileGrid MakeGrid(const NavMeshSources& src, const NavMeshBuildSettings& set) {
     cfg.borderSize = cfg.walkableRadius + 3;
     cfg.width = cfg.tileSize + cfg.borderSize * 2;
     cfg.height = cfg.width;
-    rcCalcBounds(reinterpret_cast<const float*>(src.vertices.data()), static_cast<int>(src.vertices.size()), cfg.bmin,
-                 cfg.bmax);
+    rcCalcBounds(reinterpret_cast<const float*>(src.vertices.data()), static_cast<int>(src.vertices.size()),
+                 cfg.bmin, cfg.bmax);
     cfg.bmax[1] += set.agentHeight;
     int gw = 0, gh = 0;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gw, &gh);
@@ -124,7 +124,8 @@ bool RasteriseTile(const NavMeshSources& src, const Triangles& tris, const TileG
     std::vector<unsigned char> areas;
     for (size_t i = 0; i < tris.areas.size(); ++i) {
         const float* box = &tris.boxes[i * 4];
-        if (box[2] < cfg.bmin[0] || box[0] > cfg.bmax[0] || box[3] < cfg.bmin[2] || box[1] > cfg.bmax[2]) continue;
+        if (box[2] < cfg.bmin[0] || box[0] > cfg.bmax[0] || box[3] < cfg.bmin[2] || box[1] > cfg.bmax[2])
+            continue;
         indices.insert(indices.end(), tris.indices.begin() + static_cast<long>(i * 3),
                        tris.indices.begin() + static_cast<long>(i * 3 + 3));
         areas.push_back(tris.areas[i]);
@@ -143,16 +144,19 @@ bool RasteriseTile(const NavMeshSources& src, const Triangles& tris, const TileG
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
 
     RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf.p || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) return false;
+    if (!chf.p || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
+        return false;
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return false;
     // Islands smaller than the minimum region area are dropped (regions reaching the tile's border
     // are kept: their size is not known here).
-    if (!rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
+    if (!rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return false;
     for (int i = 0; i < chf.p->spanCount; ++i)
         if (chf.p->spans[i].reg == 0) chf.p->areas[i] = RC_NULL_AREA;
 
     RecastPtr<rcHeightfieldLayerSet, rcFreeHeightfieldLayerSet> layers(rcAllocHeightfieldLayerSet());
-    if (!layers.p || !rcBuildHeightfieldLayers(&ctx, *chf, cfg.borderSize, cfg.walkableHeight, *layers)) return false;
+    if (!layers.p || !rcBuildHeightfieldLayers(&ctx, *chf, cfg.borderSize, cfg.walkableHeight, *layers))
+        return false;
     for (int i = 0; i < layers.p->nlayers; ++i) {
         const rcHeightfieldLayer& layer = layers.p->layers[i];
         dtTileCacheLayerHeader header{};
@@ -172,8 +176,8 @@ bool RasteriseTile(const NavMeshSources& src, const Triangles& tris, const TileG
         header.hmin = static_cast<unsigned short>(layer.hmin);
         header.hmax = static_cast<unsigned short>(layer.hmax);
         LayerData d;
-        if (dtStatusFailed(
-                dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons, &d.data, &d.size)))
+        if (dtStatusFailed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons,
+                                                 &d.data, &d.size)))
             return false;
         out.push_back(d);
     }
@@ -188,7 +192,8 @@ void FlagIslands(NavMeshDataState& s) {
     std::vector<int> first(static_cast<size_t>(mesh.getMaxTiles()) + 1, 0);
     for (int i = 0; i < mesh.getMaxTiles(); ++i) {
         const dtMeshTile* tile = mesh.getTile(i);
-        first[static_cast<size_t>(i) + 1] = first[static_cast<size_t>(i)] + (tile && tile->header ? tile->header->polyCount : 0);
+        first[static_cast<size_t>(i) + 1] =
+            first[static_cast<size_t>(i)] + (tile && tile->header ? tile->header->polyCount : 0);
     }
     std::vector<bool> seen(static_cast<size_t>(first.back()), false);
     std::vector<dtPolyRef> island, open;
@@ -287,7 +292,8 @@ bool BuildNavMeshState(NavMeshDataState& s) {
     // Tile and polygon references share 22 bits.
     const int tileBits = static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(layers.size()))));
     if (tileBits > 14) {
-        Debug::LogError("NavMesh: " + std::to_string(layers.size()) + " tile layers are more than a mesh can hold");
+        Debug::LogError("NavMesh: " + std::to_string(layers.size()) +
+                        " tile layers are more than a mesh can hold");
         freeLayers();
         return false;
     }
@@ -306,8 +312,8 @@ bool BuildNavMeshState(NavMeshDataState& s) {
     cacheParams.maxTiles = maxTiles;
     cacheParams.maxObstacles = kMaxTileObstacles;
     tiles->cache.reset(dtAllocTileCache());
-    if (!tiles->cache ||
-        dtStatusFailed(tiles->cache->init(&cacheParams, &tiles->allocator, &tiles->compressor, &tiles->process))) {
+    if (!tiles->cache || dtStatusFailed(tiles->cache->init(&cacheParams, &tiles->allocator,
+                                                           &tiles->compressor, &tiles->process))) {
         freeLayers();
         return false;
     }
@@ -326,7 +332,8 @@ bool BuildNavMeshState(NavMeshDataState& s) {
 
     // The cache owns the layers from here on.
     for (size_t i = 0; i < layers.size(); ++i) {
-        if (dtStatusFailed(tiles->cache->addTile(layers[i].data, layers[i].size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+        if (dtStatusFailed(tiles->cache->addTile(layers[i].data, layers[i].size, DT_COMPRESSEDTILE_FREE_DATA,
+                                                 nullptr))) {
             for (size_t j = i; j < layers.size(); ++j) dtFree(layers[j].data);
             return false;
         }
@@ -423,7 +430,8 @@ void Split(dtTileCache& cache, Vector3 center, Vector3 half, float yaw, int dept
     if (tiles == 0) return;
     if (tiles > kMaxTouched && depth < 8) {
         bool alongX = half.x >= half.z;
-        Vector3 axis = alongX ? Vector3(std::cos(yaw), 0, -std::sin(yaw)) : Vector3(std::sin(yaw), 0, std::cos(yaw));
+        Vector3 axis =
+            alongX ? Vector3(std::cos(yaw), 0, -std::sin(yaw)) : Vector3(std::sin(yaw), 0, std::cos(yaw));
         Vector3 smaller = half;
         (alongX ? smaller.x : smaller.z) *= 0.5f;
         Vector3 offset = axis * (alongX ? smaller.x : smaller.z);
@@ -431,7 +439,8 @@ void Split(dtTileCache& cache, Vector3 center, Vector3 half, float yaw, int dept
         Split(cache, center + offset, smaller, yaw, depth + 1, out);
         return;
     }
-    if (tiles > kMaxTouched) Debug::LogError("NavMeshObstacle: a carved box touches too many tile layers; some stay open");
+    if (tiles > kMaxTouched)
+        Debug::LogError("NavMeshObstacle: a carved box touches too many tile layers; some stay open");
     out.push_back({center, half, std::min(tiles, kMaxTouched)});
 }
 
@@ -492,7 +501,8 @@ bool CarveObstacles(NavMeshDataState& s, const std::vector<ObstacleBox>& boxes) 
             }
         }
         for (const ObstacleBox& box : boxes) {
-            auto found = std::find_if(kept.begin(), kept.end(), [&](const CarvedObstacle& c) { return c.box == box; });
+            auto found =
+                std::find_if(kept.begin(), kept.end(), [&](const CarvedObstacle& c) { return c.box == box; });
             if (found != kept.end()) continue;
             kept.push_back(Carve(cache, batch, box));
             changed = true;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Document.h"
+#include "engine/core/Json.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -17,13 +19,15 @@ namespace engine {
 // Settings
 // ---------------------------------------------------------------------------------------------
 void FieldTraits<MinMaxFloat>::Read(MinMaxFloat& v, const Json& j, ReadContext& c) {
-    if (j.is_number()) {
-        v = MinMaxFloat(j.get<float>());
-    } else if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-        v = MinMaxFloat(j[0].get<float>(), j[1].get<float>());
-    } else if (j.is_object() && j.contains("min") && j.contains("max") && j["min"].is_number() &&
-               j["max"].is_number()) {
-        v = MinMaxFloat(j["min"].get<float>(), j["max"].get<float>());
+    auto both = [&](const Json* low, const Json* high) {
+        std::optional<float> a = low ? JsonNumber<float>(*low) : std::nullopt;
+        std::optional<float> b = high ? JsonNumber<float>(*high) : std::nullopt;
+        if (a && b) v = MinMaxFloat(*a, *b);
+        return a && b;
+    };
+    if (both(&j, &j)) {
+    } else if (j.is_array() && j.size() == 2 && both(&j[0], &j[1])) {
+    } else if (both(JsonMember(j, "min"), JsonMember(j, "max"))) {
     } else {
         detail::ReadError(c, "a number, [min, max] or {\"min\": a, \"max\": b}", j);
     }
@@ -190,7 +194,30 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    KeepSettingsBounded();
+    // Emitting stops at the particle limit: what is owed beyond it is dropped.
+    int room = std::max(0, main.maxParticles - static_cast<int>(particles_.size()));
+    for (int i = 0, n = std::min(count, room); i < n; ++i) EmitOne();
+}
+
+// Settings come from content and code: a value that would make one frame's work unbounded is
+// brought within its limit, with one log line per system.
+void ParticleSystem::KeepSettingsBounded() {
+    auto clamp = [this](auto& value, auto low, auto high, const char* name) {
+        if (!(value >= low && value <= high)) {  // NaN included
+            if (!reportedSettings_)
+                Debug::LogError("Particle system \"" + gameObject()->name + "\": " + name + " " +
+                                  std::to_string(value) + " is outside " + std::to_string(low) + ".." +
+                                  std::to_string(high) + "; using " +
+                                  std::to_string(value > high ? high : low));
+            reportedSettings_ = true;
+            value = value > high ? high : low;
+        }
+    };
+    clamp(main.maxParticles, 0, kMaxParticlesLimit, "maxParticles");
+    clamp(main.simulationSpeed, 0.0f, kMaxSimulationSpeed, "simulationSpeed");
+    clamp(main.duration, kMinDuration, 1e6f, "duration");
+    clamp(emission.rateOverTime, 0.0f, 1e15f, "rateOverTime");
 }
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
@@ -249,8 +276,9 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Simulate(float deltaTime) {
+    KeepSettingsBounded();
     float dt = deltaTime * main.simulationSpeed;
-    if (dt <= 0.0f) return;
+    if (!(dt > 0.0f)) return;
 
     // Age and move the live particles first, so a particle emitted this step starts at age 0.
     Vector3 gravity = Vector3(0, -9.81f, 0) * main.gravityModifier;
@@ -275,26 +303,18 @@ void ParticleSystem::Simulate(float deltaTime) {
             delayLeft_ -= used;
             step -= used;
         }
-        while (step > 0.0f && emitting_) {
-            float duration = std::max(1e-3f, main.duration);
+        // One pass per emission cycle the step reaches; a step longer than many cycles keeps only the
+        // first of them (each pass's work is bounded by the particle limit).
+        const float duration = main.duration;
+        for (int pass = 0; step > 0.0f && emitting_ && pass < kMaxCyclesPerStep; ++pass) {
             float to = std::min(time_ + step, duration);
             float span = to - time_;
             if (emission.enabled) {
-                rateCarry_ += emission.rateOverTime * span;
-                int n = static_cast<int>(std::floor(rateCarry_ + 1e-5f));
-                rateCarry_ -= static_cast<float>(n);
-                Emit(n);
-                for (size_t i = 0; i < emission.bursts.size(); ++i) {
-                    const ParticleBurst& b = emission.bursts[i];
-                    int cycles = std::max(1, b.cycles);
-                    while (burstFired_[i] < cycles) {
-                        float at = b.time + static_cast<float>(burstFired_[i]) * b.interval;
-                        // Fires in the step that reaches its time (a burst at 0 on the cycle's first step).
-                        if (at > to + 1e-5f) break;
-                        Emit(b.count);
-                        ++burstFired_[i];
-                    }
-                }
+                double owed = static_cast<double>(rateCarry_) + static_cast<double>(emission.rateOverTime) * span;
+                double whole = std::floor(owed + 1e-5);
+                rateCarry_ = static_cast<float>(std::clamp(owed - whole, 0.0, 1.0));
+                Emit(static_cast<int>(std::min(whole, static_cast<double>(kMaxParticlesLimit))));
+                for (size_t i = 0; i < emission.bursts.size(); ++i) FireBurst(i, to);
             }
             step -= span;
             time_ = to;
@@ -310,6 +330,30 @@ void ParticleSystem::Simulate(float deltaTime) {
         }
     }
     if (!emitting_ && particles_.empty()) playing_ = false;
+}
+
+// Fires the cycles of burst `index` whose time the cycle has reached by `to` (a burst at 0 fires on
+// the cycle's first step), all at once however many are due.
+void ParticleSystem::FireBurst(size_t index, float to) {
+    const ParticleBurst& b = emission.bursts[index];
+    int cycles = std::max(1, b.cycles);
+    int& fired = burstFired_[index];
+    if (fired >= cycles || b.time > to + 1e-5f) return;
+    // Cycle k is due once b.time + k * b.interval is reached; the count is worked out, then agreed with
+    // that test at its edges.
+    auto reached = [&](int k) { return b.time + static_cast<float>(k) * b.interval <= to + 1e-5f; };
+    int due = cycles;
+    if (b.interval > 0.0f) {
+        double guess = std::floor((static_cast<double>(to) + 1e-5 - b.time) / b.interval) + 1.0;
+        due = static_cast<int>(std::clamp(guess, static_cast<double>(fired), static_cast<double>(cycles)));
+        while (due > fired && !reached(due - 1)) --due;
+        while (due < cycles && reached(due)) ++due;
+    }
+    int firing = due - fired;
+    if (firing <= 0) return;
+    fired += firing;
+    Emit(static_cast<int>(std::min(static_cast<double>(std::max(0, b.count)) * firing,
+                                   static_cast<double>(kMaxParticlesLimit))));
 }
 
 void RegisterParticleComponents() {

@@ -117,6 +117,12 @@ struct Particle {
 
 class ParticleSystem : public Behaviour {
 public:
+    // Bounds of one frame's work: settings beyond them are clamped (with one log line).
+    static constexpr int kMaxParticlesLimit = 10000;
+    static constexpr float kMaxSimulationSpeed = 100;
+    static constexpr float kMinDuration = 1e-3f;
+    static constexpr int kMaxCyclesPerStep = 1000;
+
     ParticleMainModule main;
     ParticleEmissionModule emission;
     ParticleShapeModule shape;
@@ -129,7 +135,7 @@ public:
     void Stop(bool withChildren = true,
               ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     void Clear(bool withChildren = true);
-    // Emits `count` particles at once (playing or not).
+    // Emits `count` particles at once (playing or not), up to the particle limit.
     void Emit(int count);
 
     // Playing: emitting, or stopped emitting with particles still alive.
@@ -156,6 +162,8 @@ protected:
 
 private:
     void EmitOne();
+    void FireBurst(size_t index, float to);
+    void KeepSettingsBounded();
     void PlaySelf();
     void StopSelf(ParticleSystemStopBehavior behavior);
 
@@ -167,6 +175,7 @@ private:
     float rateCarry_ = 0;          // fractional particles owed by the rate
     std::vector<int> burstFired_;  // cycles of each burst fired in this cycle
     std::mt19937 random_;
+    bool reportedSettings_ = false;
 };
 
 // Makes ParticleSystem readable from scene and prefab documents.

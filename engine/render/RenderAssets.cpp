@@ -1,6 +1,7 @@
 // Document reading and writing of render assets.
 #include "engine/render/RenderAssets.h"
 
+#include "engine/core/Json.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
@@ -75,7 +76,7 @@ std::shared_ptr<Material> RenderAssets::ReadMaterial(const Json& j, ReadContext&
         detail::ReadError(c, "a material name or {\"shader\": ...}", j);
         return nullptr;
     }
-    std::string shaderName = j.value("shader", std::string("Standard"));
+    std::string shaderName = JsonText(j, "shader", "Standard");
     Shader* shader = Shader::Find(shaderName);
     if (!shader) {
         c.Error("no shader named \"" + shaderName + "\"");
@@ -88,10 +89,17 @@ std::shared_ptr<Material> RenderAssets::ReadMaterial(const Json& j, ReadContext&
         FieldTraits<Color>::Read(color, j["color"], c);
         m->SetColor(color);
     }
-    if (j.contains("queue") && j["queue"].is_number_integer()) m->SetRenderQueue(j["queue"].get<int>());
+    if (const Json* queue = JsonMember(j, "queue")) {
+        std::optional<int> number = JsonNumber<int>(*queue);
+        if (number) m->SetRenderQueue(*number);
+        else detail::ReadError(c, "a render queue number", *queue);
+    }
     if (j.contains("floats") && j["floats"].is_object())
-        for (auto& [key, value] : j["floats"].items())
-            if (value.is_number()) m->SetFloat(key, value.get<float>());
+        for (auto& [key, value] : j["floats"].items()) {
+            std::optional<float> number = JsonNumber<float>(value);
+            if (number) m->SetFloat(key, *number);
+            else detail::ReadError(c, "a number", value);
+        }
     if (j.contains("colors") && j["colors"].is_object())
         for (auto& [key, value] : j["colors"].items()) {
             Color color{0};
@@ -156,7 +164,7 @@ void FieldTraits<std::shared_ptr<RenderTexture>>::Read(std::shared_ptr<RenderTex
         return detail::ReadError(c, "a render texture {\"width\": W, \"height\": H}", j);
     int w = j["width"].get<int>(), h = j["height"].get<int>();
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return c.Error("render texture size out of range");
-    v = RenderTexture::Create(w, h, j.value("depth", 24));
+    v = RenderTexture::Create(w, h, JsonNumber<int>(j, "depth", 24));
 }
 void FieldTraits<std::shared_ptr<RenderTexture>>::Write(const std::shared_ptr<RenderTexture>& v, Json& j,
                                                         const WriteContext&) {

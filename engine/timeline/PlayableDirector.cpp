@@ -2,6 +2,8 @@
 // putting back what it changed.
 #include "engine/timeline/PlayableDirector.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Document.h"
@@ -10,23 +12,27 @@
 #include "engine/core/Transform.h"
 #include "engine/vcam/VirtualCameraBase.h"
 
-#include <algorithm>
-
 namespace engine {
 
 namespace {
 
 const char* TrackTypeName(TimelineTrackType type) {
     switch (type) {
-        case TimelineTrackType::Activation: return "activation";
-        case TimelineTrackType::Animation: return "animation";
-        case TimelineTrackType::Camera: return "camera";
-        case TimelineTrackType::Signal: return "signal";
+        case TimelineTrackType::Activation:
+            return "activation";
+        case TimelineTrackType::Animation:
+            return "animation";
+        case TimelineTrackType::Camera:
+            return "camera";
+        case TimelineTrackType::Signal:
+            return "signal";
     }
     return "?";
 }
 
-int64_t DurationTicks(const TimelineAsset& asset) { return TimelineAsset::ToTicks(asset.duration()); }
+int64_t DurationTicks(const TimelineAsset& asset) {
+    return TimelineAsset::ToTicks(asset.duration());
+}
 
 }  // namespace
 
@@ -108,6 +114,8 @@ void PlayableDirector::Finish() {
 // ---------------------------------------------------------------------------------------------
 void PlayableDirector::Update() {
     if (state_ != PlayState::Playing || !playableAsset) return;
+    // The asset may have been replaced by assigning `playableAsset` while playing.
+    if (bound_ != playableAsset) Bind();
     const TimeState& t = Engine::Get().time();
     float dt = timeUpdateMode == DirectorUpdateMode::UnscaledGameTime ? t.unscaledDeltaTime : t.deltaTime;
     Advance(TimelineAsset::ToTicks(dt));
@@ -162,8 +170,10 @@ void PlayableDirector::Bind() {
             std::string_view head = rest.substr(0, slash);
             for (GameObject* root : detail::AllRootObjects()) {
                 if (root->name != head) continue;
-                if (slash == std::string_view::npos) b.object = root;
-                else if (Transform* t = root->transform()->Find(rest.substr(slash + 1))) b.object = t->gameObject();
+                if (slash == std::string_view::npos)
+                    b.object = root;
+                else if (Transform* t = root->transform()->Find(rest.substr(slash + 1)))
+                    b.object = t->gameObject();
                 if (b.object) break;
             }
         } else if (Transform* t = transform()->Find(path)) {
@@ -181,9 +191,9 @@ GameObject* PlayableDirector::Bound(size_t index) {
     if (!b.reported) {
         b.reported = true;
         const TimelineTrack& track = playableAsset->tracks()[index];
-        Debug::LogError("PlayableDirector on \"" + gameObject()->name + "\": timeline \"" + playableAsset->name() +
-                        "\", track " + std::to_string(index) + " (" + TrackTypeName(track.type) + "): no object \"" +
-                        track.object + "\"");
+        Debug::LogError("PlayableDirector on \"" + gameObject()->name + "\": timeline \"" +
+                        playableAsset->name() + "\", track " + std::to_string(index) + " (" +
+                        TrackTypeName(track.type) + "): no object \"" + track.object + "\"");
     }
     return nullptr;
 }
@@ -208,11 +218,13 @@ void PlayableDirector::FireKeys(int64_t after, int64_t upTo) {
 void PlayableDirector::FireKey(const TimelineTrack& track, const TimelineKey& key, GameObject* target,
                                const TimelineAsset::KeyRef& ref) {
     auto report = [&](const std::string& what) {
-        if (std::find(reportedKeys_.begin(), reportedKeys_.end(), std::make_pair(ref.track, ref.key)) != reportedKeys_.end())
+        if (std::find(reportedKeys_.begin(), reportedKeys_.end(), std::make_pair(ref.track, ref.key)) !=
+            reportedKeys_.end())
             return;
         reportedKeys_.emplace_back(ref.track, ref.key);
-        Debug::LogError("PlayableDirector on \"" + gameObject()->name + "\": timeline \"" + playableAsset->name() +
-                        "\", track " + std::to_string(ref.track) + " at " + std::to_string(key.time) + " s: " + what);
+        Debug::LogError("PlayableDirector on \"" + gameObject()->name + "\": timeline \"" +
+                        playableAsset->name() + "\", track " + std::to_string(ref.track) + " at " +
+                        std::to_string(key.time) + " s: " + what);
     };
     if (key.action == TimelineKey::Action::Signal) {
         // Copy first: an operation may add or remove components.
@@ -227,20 +239,27 @@ void PlayableDirector::FireKey(const TimelineTrack& track, const TimelineKey& ke
             }
         }
         if (called == 0)
-            report("no component" + (track.component.empty() ? std::string() : " " + track.component) + " on \"" +
-                   target->name + "\" has the operation \"" + key.name + "\"");
+            report("no component" + (track.component.empty() ? std::string() : " " + track.component) +
+                   " on \"" + target->name + "\" has the operation \"" + key.name + "\"");
         return;
     }
     auto* animator = target->GetComponent<Animator>();
     if (!animator) return report("\"" + target->name + "\" has no Animator");
     switch (key.action) {
-        case TimelineKey::Action::SetTrigger: animator->SetTrigger(key.name); break;
-        case TimelineKey::Action::SetBool: animator->SetBool(key.name, key.boolValue); break;
-        case TimelineKey::Action::Play:
-            if (key.crossFade > 0) animator->CrossFade(key.name, key.crossFade);
-            else animator->Play(key.name);
+        case TimelineKey::Action::SetTrigger:
+            animator->SetTrigger(key.name);
             break;
-        case TimelineKey::Action::Signal: break;
+        case TimelineKey::Action::SetBool:
+            animator->SetBool(key.name, key.boolValue);
+            break;
+        case TimelineKey::Action::Play:
+            if (key.crossFade > 0)
+                animator->CrossFade(key.name, key.crossFade);
+            else
+                animator->Play(key.name);
+            break;
+        case TimelineKey::Action::Signal:
+            break;
     }
 }
 
@@ -279,9 +298,9 @@ void PlayableDirector::ApplyClips(int64_t at) {
             SetCameraPriority(camera, inside ? &inside->priority : nullptr);
         } else if (!bindings_[i].reported) {
             bindings_[i].reported = true;
-            Debug::LogError("PlayableDirector on \"" + gameObject()->name + "\": timeline \"" + asset->name() +
-                            "\", track " + std::to_string(i) + " (camera): \"" + target->name +
-                            "\" has no virtual camera");
+            Debug::LogError("PlayableDirector on \"" + gameObject()->name + "\": timeline \"" +
+                            asset->name() + "\", track " + std::to_string(i) + " (camera): \"" +
+                            target->name + "\" has no virtual camera");
         }
     }
 }
@@ -315,7 +334,9 @@ void PlayableDirector::Restore() {
 // ---------------------------------------------------------------------------------------------
 // Lifecycle, settings, registration
 // ---------------------------------------------------------------------------------------------
-void PlayableDirector::Awake() { playOnAwakePending_ = playOnAwake; }
+void PlayableDirector::Awake() {
+    playOnAwakePending_ = playOnAwake;
+}
 
 void PlayableDirector::OnEnable() {
     if (!playOnAwakePending_) return;

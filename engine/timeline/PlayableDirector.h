@@ -15,13 +15,13 @@
 // away with it).
 #pragma once
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Event.h"
-#include "engine/timeline/TimelineAsset.h"
-
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/timeline/TimelineAsset.h"
 
 namespace engine {
 

@@ -1,10 +1,6 @@
 // Reading timeline documents, with one clear message per problem, and the "timeline" asset type.
 #include "engine/timeline/TimelineAsset.h"
 
-#include "engine/assets/AssetSystem.h"
-#include "engine/core/Debug.h"
-#include "engine/core/Engine.h"
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -13,9 +9,15 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/assets/AssetSystem.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+
 namespace engine {
 
-int64_t TimelineAsset::ToTicks(double seconds) { return std::llround(seconds * static_cast<double>(kTicksPerSecond)); }
+int64_t TimelineAsset::ToTicks(double seconds) {
+    return std::llround(seconds * static_cast<double>(kTicksPerSecond));
+}
 
 namespace {
 
@@ -85,11 +87,15 @@ void ReadClips(Reader& r, const Json& track, TimelineTrack& t, const std::string
         TimelineClip clip;
         clip.start = r.Seconds(c, "start", at, true);
         clip.end = r.Seconds(c, "end", at, true);
-        if (clip.end <= clip.start && c.contains("start") && c.contains("end")) r.Error(at, "\"end\" must be after \"start\"");
+        if (clip.end <= clip.start && c.contains("start") && c.contains("end"))
+            r.Error(at, "\"end\" must be after \"start\"");
         if (t.type == TimelineTrackType::Camera) {
-            if (!c.contains("priority")) r.Error(at, "missing \"priority\"");
-            else if (!c["priority"].is_number_integer()) r.Error(at + ".priority", "expected a whole number");
-            else clip.priority = c["priority"].get<int>();
+            if (!c.contains("priority"))
+                r.Error(at, "missing \"priority\"");
+            else if (!c["priority"].is_number_integer())
+                r.Error(at + ".priority", "expected a whole number");
+            else
+                clip.priority = c["priority"].get<int>();
         }
         t.clips.push_back(clip);
     }
@@ -122,8 +128,10 @@ void ReadKeys(Reader& r, const Json& track, TimelineTrack& t, const std::string&
             } else if (k.contains("bool")) {
                 key.action = TimelineKey::Action::SetBool;
                 key.name = r.Name(k, "bool", at);
-                if (!k.contains("value") || !k["value"].is_boolean()) r.Error(at + ".value", "expected true or false");
-                else key.boolValue = k["value"].get<bool>();
+                if (!k.contains("value") || !k["value"].is_boolean())
+                    r.Error(at + ".value", "expected true or false");
+                else
+                    key.boolValue = k["value"].get<bool>();
             } else {
                 key.action = TimelineKey::Action::Play;
                 key.name = r.Name(k, "play", at);
@@ -166,11 +174,16 @@ std::shared_ptr<TimelineAsset> TimelineAsset::FromJson(const Json& document, std
     }
     auto asset = std::make_shared<TimelineAsset>();
     asset->name_ = std::string(documentName);
-    std::string mode = document.contains("wrapMode") ? r.Text(document, "wrapMode", "the document", false) : "none";
-    if (mode == "none") asset->wrapMode_ = TimelineWrapMode::None;
-    else if (mode == "hold") asset->wrapMode_ = TimelineWrapMode::Hold;
-    else if (mode == "loop") asset->wrapMode_ = TimelineWrapMode::Loop;
-    else if (r.ok) r.Error("wrapMode", "\"" + mode + "\" is not one of \"none\", \"hold\", \"loop\"");
+    std::string mode =
+        document.contains("wrapMode") ? r.Text(document, "wrapMode", "the document", false) : "none";
+    if (mode == "none")
+        asset->wrapMode_ = TimelineWrapMode::None;
+    else if (mode == "hold")
+        asset->wrapMode_ = TimelineWrapMode::Hold;
+    else if (mode == "loop")
+        asset->wrapMode_ = TimelineWrapMode::Loop;
+    else if (r.ok)
+        r.Error("wrapMode", "\"" + mode + "\" is not one of \"none\", \"hold\", \"loop\"");
 
     double end = 0;
     if (const Json* tracks = r.List(document, "tracks", "the document")) {
@@ -186,26 +199,34 @@ std::shared_ptr<TimelineAsset> TimelineAsset::FromJson(const Json& document, std
             auto found = std::find(std::begin(kTrackTypes), std::end(kTrackTypes), type);
             if (found == std::end(kTrackTypes)) {
                 if (!type.empty())
-                    r.Error(at + ".type", "\"" + type + "\" is not one of \"activation\", \"animation\", \"camera\", \"signal\"");
+                    r.Error(at + ".type",
+                            "\"" + type +
+                                "\" is not one of \"activation\", \"animation\", \"camera\", \"signal\"");
                 continue;
             }
             t.type = static_cast<TimelineTrackType>(found - std::begin(kTrackTypes));
-            if (!j.contains("object")) r.Error(at, "missing \"object\" (\"\" binds the director's own object)");
-            else t.object = r.Text(j, "object", at, true);
+            if (!j.contains("object"))
+                r.Error(at, "missing \"object\" (\"\" binds the director's own object)");
+            else
+                t.object = r.Text(j, "object", at, true);
             if (t.type == TimelineTrackType::Signal) t.component = r.Text(j, "component", at, false);
-            if (t.type == TimelineTrackType::Activation || t.type == TimelineTrackType::Camera) ReadClips(r, j, t, at);
-            else ReadKeys(r, j, t, at);
+            if (t.type == TimelineTrackType::Activation || t.type == TimelineTrackType::Camera)
+                ReadClips(r, j, t, at);
+            else
+                ReadKeys(r, j, t, at);
             for (const TimelineClip& c : t.clips) end = std::max(end, c.end);
             for (const TimelineKey& k : t.keys) end = std::max(end, k.time);
             asset->tracks_.push_back(std::move(t));
         }
     }
-    asset->duration_ = document.contains("duration") ? r.Seconds(document, "duration", "the document", false) : end;
+    asset->duration_ =
+        document.contains("duration") ? r.Seconds(document, "duration", "the document", false) : end;
     if (!r.ok) return nullptr;
 
     for (size_t t = 0; t < asset->tracks_.size(); ++t)
         for (size_t k = 0; k < asset->tracks_[t].keys.size(); ++k)
-            asset->keysInOrder_.push_back({ToTicks(asset->tracks_[t].keys[k].time), static_cast<int>(t), static_cast<int>(k)});
+            asset->keysInOrder_.push_back(
+                {ToTicks(asset->tracks_[t].keys[k].time), static_cast<int>(t), static_cast<int>(k)});
     std::stable_sort(asset->keysInOrder_.begin(), asset->keysInOrder_.end(),
                      [](const KeyRef& a, const KeyRef& b) { return a.ticks < b.ticks; });
     return asset;
@@ -214,9 +235,12 @@ std::shared_ptr<TimelineAsset> TimelineAsset::FromJson(const Json& document, std
 namespace {
 
 std::shared_ptr<const TimelineAsset> Fail(const std::string& message, std::string* error) {
-    if (error) *error = message;
-    else if (Engine::Current()) Engine::Current()->ReportContentError(message);
-    else Debug::LogError(message);
+    if (error)
+        *error = message;
+    else if (Engine::Current())
+        Engine::Current()->ReportContentError(message);
+    else
+        Debug::LogError(message);
     return nullptr;
 }
 
@@ -263,13 +287,15 @@ std::shared_ptr<const TimelineAsset> TimelineAsset::Load(std::string_view name, 
     return asset;
 }
 
-void FieldTraits<TimelineAssetHandle>::Read(TimelineAssetHandle& value, const Json& json, ReadContext& context) {
+void FieldTraits<TimelineAssetHandle>::Read(TimelineAssetHandle& value, const Json& json,
+                                            ReadContext& context) {
     value = nullptr;
     if (json.is_null()) return;
     if (json.is_object()) {
         std::vector<std::string> problems;
-        std::string where = (context.documentName.empty() ? std::string("a document") : context.documentName) +
-                            " (inline timeline)";
+        std::string where =
+            (context.documentName.empty() ? std::string("a document") : context.documentName) +
+            " (inline timeline)";
         auto asset = TimelineAsset::FromJson(json, where, &problems);
         if (!asset) {
             for (auto& p : problems) context.Error(p);
@@ -286,10 +312,14 @@ void FieldTraits<TimelineAssetHandle>::Read(TimelineAssetHandle& value, const Js
     if (!value) context.Error(error);
 }
 
-void FieldTraits<TimelineAssetHandle>::Write(const TimelineAssetHandle& value, Json& json, const WriteContext&) {
-    if (!value) json = nullptr;
-    else if (value->inline_) json = value->document_;
-    else json = value->name();
+void FieldTraits<TimelineAssetHandle>::Write(const TimelineAssetHandle& value, Json& json,
+                                             const WriteContext&) {
+    if (!value)
+        json = nullptr;
+    else if (value->inline_)
+        json = value->document_;
+    else
+        json = value->name();
 }
 
 void RegisterTimelineAssetType() {

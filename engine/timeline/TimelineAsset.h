@@ -30,14 +30,14 @@
 // can be written inline in a director's settings ("playableAsset": {...}).
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Fields.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
 
 namespace engine {
 
@@ -64,8 +64,8 @@ struct TimelineKey {
 
 struct TimelineTrack {
     TimelineTrackType type = TimelineTrackType::Activation;
-    std::string object;     // binding path
-    std::string component;  // signal tracks: only components of this type name (empty: all)
+    std::string object;               // binding path
+    std::string component;            // signal tracks: only components of this type name (empty: all)
     std::vector<TimelineClip> clips;  // sorted by start
     std::vector<TimelineKey> keys;    // sorted by time
 };
@@ -84,8 +84,8 @@ public:
     static std::shared_ptr<TimelineAsset> FromJson(const Json& document, std::string_view documentName,
                                                    std::vector<std::string>* errors);
     // Parses and reads the text of `file`; nullptr and one message naming the file on failure.
-    static std::shared_ptr<TimelineAsset> FromText(const std::string& text, const std::string& file, std::string name,
-                                                   std::string& error);
+    static std::shared_ptr<TimelineAsset> FromText(const std::string& text, const std::string& file,
+                                                   std::string name, std::string& error);
 
     const std::string& name() const { return name_; }
     double duration() const { return duration_; }

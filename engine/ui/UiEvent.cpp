@@ -24,4 +24,16 @@ void InvokePersistentCall(const PersistentCall& call, const MessageArg* value) {
     (*method)(*target, arg);
 }
 
+void CheckPersistentCalls(const std::vector<PersistentCall>& calls, ReadContext& context) {
+    // Runs after the targets' own reference checks (queued earlier); an unresolved target was reported there.
+    context.pending.push_back([&calls, place = context.place, &context] {
+        for (size_t i = 0; i < calls.size(); ++i) {
+            const Component* target = calls[i].target.get();
+            if (target && !target->type().methods.Find(calls[i].method))
+                context.Error(place + "call " + std::to_string(i) + ": " + target->type().name +
+                              " has no operation \"" + calls[i].method + "\"");
+        }
+    });
+}
+
 }  // namespace engine::detail

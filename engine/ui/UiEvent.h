@@ -38,6 +38,9 @@ struct PersistentCall {
 namespace detail {
 // Calls a persistent call's operation; logs when the target has no operation of that name.
 void InvokePersistentCall(const PersistentCall& call, const MessageArg* value);
+// Once the document's references are resolved, reports each call whose target has no operation of
+// its name (a renamed operation would leave a button that does nothing).
+void CheckPersistentCalls(const std::vector<PersistentCall>& calls, ReadContext& context);
 
 template <class T>
 MessageArg ToMessageArg(const T& value) {
@@ -115,6 +118,7 @@ struct FieldTraits<UiEvent<Args...>> {
     using E = UiEvent<Args...>;
     static void Read(E& e, const Json& j, ReadContext& c) {
         FieldTraits<std::vector<PersistentCall>>::Read(e.persistentCalls, j, c);
+        detail::CheckPersistentCalls(e.persistentCalls, c);
     }
     static void Write(const E& e, Json& j, const WriteContext& c) {
         FieldTraits<std::vector<PersistentCall>>::Write(e.persistentCalls, j, c);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Document.h"
+#include "engine/core/Json.h"
 #include "engine/input/Input.h"
 #include "game/assembly/AssemblyRay.h"
 #include "game/assembly/CharacterCheck.h"
@@ -66,7 +67,7 @@ void AssemblyPartSpawner::CharacterCloneSpawn(const std::shared_ptr<engine::Json
     engine::Ref<CharacterClonePool> pool;
     if (auto it = characterClonePools.find(asset); it != characterClonePools.end()) pool = it->second;
     if (!pool) {
-        std::string name = asset->value("name", std::string("Model"));
+        std::string name = engine::JsonText(*asset, "name", "Model");
         engine::GameObject* poolObject =
             characterClonePoolPrefab ? engine::Instantiate(characterClonePoolPrefab.get(), transform())
                                      : engine::GameObject::Create(name, transform());

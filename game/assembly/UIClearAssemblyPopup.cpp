@@ -11,6 +11,11 @@ void UIClearAssemblyPopup::Fields(engine::FieldVisitor& v) {
     MARVASK_FIELD(v, playmodeText);
 }
 
+void UIClearAssemblyPopup::CheckSettings(std::vector<std::string>& problems) const {
+    Behaviour::CheckSettings(problems);
+    engine::RequireReference(problems, "playModeButton", playModeButton);
+}
+
 void UIClearAssemblyPopup::Methods(engine::MethodTable& t) {
     t.Add("Init", &UIClearAssemblyPopup::Init);
     t.Add("MovePlayMode", &UIClearAssemblyPopup::MovePlayMode);

@@ -17,5 +17,6 @@ public:
     void MovePlayMode();
 
     void Fields(engine::FieldVisitor& v) override;
+    void CheckSettings(std::vector<std::string>& problems) const override;
     static void Methods(engine::MethodTable& t);
 };

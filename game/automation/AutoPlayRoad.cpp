@@ -13,14 +13,13 @@
 #include "game/flow/ScreenFaderManager.h"
 #include "game/services/adscreen/AdScreenOverlay.h"
 #include "game/ui/UIPopupAd.h"
-#include "game/ui/UIPopupAlert.h"
 
 using autoplay::ActiveObject;
 using autoplay::ScreenCovered;
 
 namespace {
-// Every game scene's main canvas has it (settings, skip, home).
-constexpr const char* kHomeButtonPath = "MainCanvas/HomeButton";
+// The clear popup's button home, under the play scene's popup root.
+constexpr const char* kClearHomePath = "PopupCanvas/PopupRoot/P_PopupClearPlaymode/Root/Window/Home";
 }  // namespace
 
 engine::Coroutine AutoPlayer::IPlay() {
@@ -114,17 +113,15 @@ engine::Coroutine AutoPlayer::IPlayScene(int characterId) {
     std::string fadeIn = "the play scene's fade-in";
     co_await IWaitFor(fadeIn, uncovered);
     Milestone("play: " + name + " on the stage");
-    // Home: the main canvas's home button asks first; its yes leads to the hub.
-    std::function<bool()> homeShown = [] { return ActiveObject(kHomeButtonPath) != nullptr; };
-    std::string homeWhat = std::string("the home button ") + kHomeButtonPath;
+    co_await IPlayStage(characterId);
+    if (finished_) co_return;
+    // The clear popup's home button leads to the hub.
+    std::function<bool()> homeShown = [] { return ActiveObject(kClearHomePath) != nullptr; };
+    std::string homeWhat = std::string("the clear popup's home button ") + kClearHomePath;
     co_await IWaitFor(homeWhat, homeShown);
-    engine::Ref<engine::GameObject> home = ActiveObject(kHomeButtonPath);
+    co_await engine::WaitForSeconds(0.5f);  // a moment for the cheer
+    engine::Ref<engine::GameObject> home = ActiveObject(kClearHomePath);
     co_await ITapObject(home);
-    std::function<bool()> asked = [] { return autoplay::OpenPopupWith<UIPopupAlert>() != nullptr; };
-    std::string askedWhat = "the question before going home";
-    co_await IWaitFor(askedWhat, asked);
-    engine::Ref<engine::GameObject> yes = autoplay::ConfirmButtonUnder(autoplay::OpenPopupWith<UIPopupAlert>()->gameObject());
-    co_await ITapObject(yes);
     std::string hub = "SelectScene";
     co_await IWaitScene(hub);
     Milestone("play: home again");

@@ -8,6 +8,7 @@
 // `stuckSeconds` of game time the run stops with exit code 4 and the reason.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +20,9 @@
 #include "engine/math/Math.h"
 #include "engine/services/AdScreen.h"
 
+class Mark;
 class UIPopupBehaviour;
+class UIVirtualButton;
 
 namespace engine {
 class GameObject;
@@ -78,8 +81,22 @@ private:
     engine::Coroutine IHub(int characterId);
     // The assembly scene: every stage, the clear popup and its play button.
     engine::Coroutine IAssembly(int characterId);
-    // The play scene: back home to the hub.
+    // The play scene: the stage played to its clear popup, then home to the hub.
     engine::Coroutine IPlayScene(int characterId);
+    // The stage: every mark used, locked skills, marks and the transform unlocked through the ad
+    // offer, the other mode visited when the clear needs it; ends with the clear popup open.
+    engine::Coroutine IPlayStage(int characterId);
+    // Taps a mark and follows the robot to the obstacle and through its action; a tap that leads
+    // nowhere counts in `tries` (by obstacle id).
+    engine::Coroutine IUseMark(std::string name, Mark* mark, std::map<int, int>* tries);
+    // Tells each obstacle's hits and clear as they happen, whatever reached it.
+    engine::Coroutine IWatchObstacles(std::string name);
+    engine::Coroutine IUnlockSkill(std::string name, UIVirtualButton* button);
+    // Presses the transform button (unlocking the transform first when it is locked) and waits for
+    // the robot of the other mode.
+    engine::Coroutine ITransformRobot(std::string name);
+    // Waits a moment for the ad offer after a press; offerSeen_ tells whether it opened.
+    engine::Coroutine IWaitOffer();
     // Answers the ad offer with "watch", waits for the rewarded ad and closes its screen.
     engine::Coroutine IAcceptAdOffer(std::string what);
     // Waits for the notice `open` finds, lets it show for `linger` seconds, confirms it and waits
@@ -92,6 +109,7 @@ private:
     std::string waitingFor_ = "the intro scene";
     double lastProgress_ = 0;
     bool dragLifted_ = false;
+    bool offerSeen_ = false;
     bool finished_ = false;
     int exitCode_ = 0;
     std::string failure_;

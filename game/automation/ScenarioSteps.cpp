@@ -1,8 +1,11 @@
+// The scenario steps that name scene objects and read the game: taps and drags on objects, waits for
+// scenes and objects, texts, owned things, ads and save dumps.
 #include "game/automation/ScenarioSteps.h"
 
 #include "game/data/UserManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ParseNumber.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Scenario.h"
@@ -12,7 +15,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -42,12 +44,6 @@ std::optional<engine::Vector2> ScreenPointOf(const GameObject* object) {
 namespace {
 
 constexpr double kDefaultTimeout = 30.0;
-
-bool IsSeconds(const std::string& text) {
-    char* end = nullptr;
-    double s = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0' && s >= 0;
-}
 
 std::string Joined(const std::vector<std::string>& args, size_t from) {
     std::string out;
@@ -95,12 +91,12 @@ ScenarioCommand OwnedCommand(bool expected) {
     cmd.validate = [](const std::vector<std::string>& args) {
         std::string bad = CheckKind(args);
         if (!bad.empty()) return bad;
-        return args[1].find_first_not_of("0123456789") == std::string::npos ? std::string()
-                                                                              : "ID must be a whole number";
+        std::optional<int> id = engine::ParseWholeNumber<int>(args[1]);
+        return id && *id >= 0 ? std::string() : "ID must be a whole number from 0 to 2147483647, got '" + args[1] + "'";
     };
     cmd.run = [expected](StepContext& c) {
         const auto& a = c.step.args;
-        std::optional<bool> owned = Owned(a[0], std::stoi(a[1]));
+        std::optional<bool> owned = Owned(a[0], engine::ParseWholeNumber<int>(a[1]).value_or(0));
         if (!owned) return c.Fail(3, "the player's progress is not loaded");
         if (*owned != expected)
             return c.Fail(3, a[0] + " " + a[1] + (*owned ? " is owned" : " is not owned"));
@@ -156,14 +152,14 @@ void RegisterGameScenarioCommands() {
     // Press on FROM, move to TO over SECONDS (positions taken when the drag starts), hold, release.
     ScenarioCommand drag = Command("drag-object", "drag-object FROM TO SECONDS", 3, 3, true);
     drag.validate = [](const std::vector<std::string>& args) {
-        return IsSeconds(args[2]) ? std::string() : std::string("SECONDS must be a number of seconds");
+        return engine::CheckScenarioSeconds(args[2], "drag-object");
     };
     struct DragState {
         engine::Vector2 from{0}, to{0};
     };
     auto state = std::make_shared<DragState>();
     drag.run = [state](StepContext& c) {
-        const float seconds = std::stof(c.step.args[2]);
+        const double seconds = c.Seconds(2, 0);
         if (c.phase == 0) {
             auto from = Target(c, c.step.args[0]);
             if (!from) return StepStatus::Failed;
@@ -192,10 +188,10 @@ void RegisterGameScenarioCommands() {
 
     ScenarioCommand waitScene = Command("wait-scene", "wait-scene NAME [TIMEOUT]", 1, 2);
     waitScene.validate = [](const std::vector<std::string>& args) {
-        return args.size() < 2 || IsSeconds(args[1]) ? std::string() : std::string("TIMEOUT must be seconds");
+        return args.size() < 2 ? std::string() : engine::CheckScenarioSeconds(args[1], "TIMEOUT");
     };
     waitScene.run = [](StepContext& c) {
-        double timeout = c.step.args.size() > 1 ? std::stod(c.step.args[1]) : kDefaultTimeout;
+        double timeout = c.Seconds(1, kDefaultTimeout);
         engine::Scene* s = engine::SceneManager::GetActiveScene();
         std::string name = s ? s->name() : std::string("none");
         return WaitFor(c, name == c.step.args[0], timeout, [&] {
@@ -209,13 +205,12 @@ void RegisterGameScenarioCommands() {
     ScenarioCommand waitObject = Command("wait-object", "wait-object PATH [active|inactive] [TIMEOUT]", 1, 3);
     waitObject.validate = [](const std::vector<std::string>& args) {
         if (args.size() > 1 && args[1] != "active" && args[1] != "inactive") return std::string("expected active or inactive");
-        if (args.size() > 2 && !IsSeconds(args[2])) return std::string("TIMEOUT must be seconds");
-        return std::string();
+        return args.size() > 2 ? engine::CheckScenarioSeconds(args[2], "TIMEOUT") : std::string();
     };
     waitObject.run = [](StepContext& c) {
         const auto& a = c.step.args;
         bool wantActive = a.size() < 2 || a[1] == "active";
-        double timeout = a.size() > 2 ? std::stod(a[2]) : kDefaultTimeout;
+        double timeout = c.Seconds(2, kDefaultTimeout);
         bool active = GameObject::Find(a[0]) != nullptr;
         return WaitFor(c, active == wantActive, timeout, [&] {
             return "\"" + a[0] + "\" is still " + (active ? "active" : "inactive or missing");

@@ -12,6 +12,11 @@ void UIPopupUnlockAssemblyPart::Fields(engine::FieldVisitor& v) {
     MARVASK_FIELD(v, bgImage);
 }
 
+void UIPopupUnlockAssemblyPart::CheckSettings(std::vector<std::string>& problems) const {
+    Behaviour::CheckSettings(problems);
+    engine::RequireReference(problems, "partsImage", partsImage);
+}
+
 void UIPopupUnlockAssemblyPart::Methods(engine::MethodTable& t) {
     t.Add("Init", &UIPopupUnlockAssemblyPart::SetUI);
     t.Add("SetUI", &UIPopupUnlockAssemblyPart::SetUI);

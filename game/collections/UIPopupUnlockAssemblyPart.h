@@ -22,6 +22,7 @@ public:
     const CharacterPieceData& GetCharacterPieceData() const { return characterPieceData; }
 
     void Fields(engine::FieldVisitor& v) override;
+    void CheckSettings(std::vector<std::string>& problems) const override;
     static void Methods(engine::MethodTable& t);
 
     void Store(const CharacterPieceData& record) override { SetCharacterPieceData(record); }

@@ -442,14 +442,35 @@ void UserManager::UseItem(Item use) {
 }
 
 void UserManager::BuyCharacter(int npcId, Item priceItem, const std::function<void(bool)>& callback) {
-    bool bought = true;
-    if (!IsHaveCharacter(npcId)) {
-        if (IsEnoughItem(priceItem)) {
-            UseItem(priceItem);
-            AddCharacter(npcId);
-        } else {
-            bought = false;
+    bool bought = IsHaveCharacter(npcId) || PayForCharacter(npcId, priceItem);
+    if (callback) callback(bought);
+}
+
+// The price leaves the account and the robot is owned in one write: both or neither reach the store.
+bool UserManager::PayForCharacter(int npcId, const Item& priceItem) {
+    auto price = ItemCount::Parse(priceItem.count);
+    // Robot 0 is none, and a negative price would pay the player.
+    if (npcId == 0 || !price || *price < 0 || !IsEnoughItem(priceItem)) return false;
+    auto have = ItemCount::Parse(GetItemById(priceItem.itemId).count);
+    if (!have) return false;
+    SL previous = sl;
+    Item left{priceItem.itemId, ItemCount::Text(ItemCount::SaturatingAdd(*have, -int64_t{*price}))};
+    bool replaced = false;
+    for (Item& existing : sl.items) {
+        if (existing.itemId == left.itemId) {
+            existing = left;
+            replaced = true;
+            break;
         }
     }
-    if (callback) callback(bought);
+    if (!replaced) sl.items.push_back(left);
+    StoreById(sl.characters, Character{npcId});
+    if (!SaveData()) {
+        sl = std::move(previous);
+        return false;
+    }
+    Raise(OnUserItemChanged, left.itemId);
+    Raise(OnUserCharacterChanged, npcId);
+    Raise(OnUserCharacterAdded, npcId);
+    return true;
 }

@@ -133,6 +133,9 @@ public:
     void TestAddValueByItemId(int itemId) { AddCount(itemId, "10000"); }
 
     // --- purchases; the callback runs before the call returns ---
+    // An owned robot answers true and costs nothing. Otherwise the price is taken and the robot owned
+    // in one save (both or neither, also when the store refuses the write); a price that is not a
+    // decimal count of at least 0, more than the player has, or robot id 0 answers false.
     void BuyCharacter(int npcId, Item priceItem, const std::function<void(bool)>& callback);
 
     // --- change events (raised after the change has been saved) ---
@@ -171,6 +174,7 @@ private:
     void KeepAside(bool hasS, const std::string& sText, bool hasSL, const std::string& slText,
                    const std::string& why);
     void ApplyLanguage();
+    bool PayForCharacter(int npcId, const Item& priceItem);
 
     // The records a new player starts with, taken from the settings at creation.
     S newPlayerS_;

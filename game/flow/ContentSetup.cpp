@@ -69,24 +69,22 @@ void InstallSoundOptions() {
 }
 
 void InstallCatalogPrefabSource() {
-    engine::Documents::SetPrefabSource([](const std::string& name) -> std::optional<engine::Json> {
+    engine::Documents::SetPrefabSource([](const std::string& name) {
+        engine::PrefabLookup found;
         engine::Engine* current = engine::Engine::Current();
-        if (!current) return std::nullopt;
-        std::filesystem::path file = current->config().contentDir / "prefabs" / (name + ".json");
+        if (!current) return found;
+        found.file = "prefabs/" + name + ".json";
         if (engine::AssetSystem* assets = engine::AssetSystem::Current()) {
             for (const auto& entry : assets->catalog().entries()) {
                 if (entry.key == name && entry.type == "prefab") {
-                    file = current->config().contentDir / entry.file;
+                    found.file = entry.file;
                     break;
                 }
             }
         }
-        std::optional<std::string> text = ReadFile(file);
-        if (!text) return std::nullopt;
-        std::string error;
-        std::optional<engine::Json> document = engine::Documents::Parse(*text, file.string(), &error);
-        if (!document) engine::Debug::LogError(error);
-        return document;
+        std::optional<std::string> text = ReadFile(current->config().contentDir / found.file);
+        if (text) found.document = engine::Documents::Parse(*text, found.file, &found.error);
+        return found;
     });
 }
 
@@ -122,15 +120,16 @@ bool InitDataTables() {
     return false;
 }
 
-void LoadContentTerms(const std::filesystem::path& contentDir) {
-    engine::Localization::LoadFile((contentDir / "loc" / "Terms.json").string());
+bool LoadContentTerms(const std::filesystem::path& contentDir) {
+    bool loaded = engine::Localization::LoadFile((contentDir / "loc" / "Terms.json").string());
     std::error_code ec;
     std::vector<std::filesystem::path> sets;
     for (const auto& entry : std::filesystem::directory_iterator(contentDir, ec))
         if (entry.is_directory() && std::filesystem::exists(entry.path() / "loc" / "Terms.json"))
             sets.push_back(entry.path() / "loc" / "Terms.json");
     std::sort(sets.begin(), sets.end());  // the same order on every machine
-    for (const auto& terms : sets) engine::Localization::LoadFile(terms.string());
+    for (const auto& terms : sets) loaded = engine::Localization::LoadFile(terms.string()) && loaded;
+    return loaded;
 }
 
 std::unique_ptr<engine::AssetSystem> OpenContent(engine::Engine& engine) {

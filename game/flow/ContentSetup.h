@@ -16,8 +16,9 @@
 std::unique_ptr<engine::AssetSystem> OpenContent(engine::Engine& engine);
 
 // The game's terms (content/loc/Terms.json), then those of every content set that brings its own
-// (content/<set>/loc/Terms.json, such as the robots' names). A file that cannot be read is logged.
-void LoadContentTerms(const std::filesystem::path& contentDir);
+// (content/<set>/loc/Terms.json, such as the robots' names). A file that cannot be read is logged, and
+// the answer is false.
+bool LoadContentTerms(const std::filesystem::path& contentDir);
 
 // The sound manager reads and stores its mute switch as one of the player's saved options.
 void InstallSoundOptions();

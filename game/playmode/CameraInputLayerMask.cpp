@@ -1,6 +1,8 @@
 // CameraInputLayerMask: camera input only for presses outside the blocking UI layers.
 #include "game/playmode/CameraInputLayerMask.h"
 
+#include "engine/core/GameObject.h"
+
 #include "game/foundation/SystemUtil.h"
 
 void CameraInputLayerMask::Fields(engine::FieldVisitor& v) {

@@ -2,6 +2,7 @@
 #include "game/playmode/DetectRobotFallenBehaviour.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/playmode/PlayModeManager.h"
 #include "game/playmode/Robot.h"

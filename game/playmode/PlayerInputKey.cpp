@@ -1,6 +1,8 @@
 // PlayerInputKey: the key dispatcher of the robot object.
 #include "game/playmode/PlayerInputKey.h"
 
+#include "engine/core/GameObject.h"
+
 #include "game/playmode/PlayModeManager.h"
 
 void PlayerInputKey::Awake() {

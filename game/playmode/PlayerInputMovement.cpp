@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Time.h"
@@ -64,7 +65,7 @@ void PlayerInputMovement::Move() {
         float cameraHeading = cam ? cam->transform()->eulerAngles().y : 0.0f;
         targetRotation = std::atan2(input.x, input.z) * engine::Mathf::Rad2Deg + cameraHeading;
         float heading = engine::Mathf::SmoothDampAngle(t->eulerAngles().y, targetRotation, rotationVelocity,
-                                                       rotationSmoothTime, engine::Mathf::Infinity, d);
+                                                       rotationSmoothTime, d, engine::Mathf::Infinity);
         t->SetEulerAngles(engine::Vector3(0, heading, 0));
     }
 
@@ -75,10 +76,7 @@ void PlayerInputMovement::Move() {
             return;
     }
     engine::Vector3 direction = engine::Vec3::Normalize(engine::Quat::Euler(0, targetRotation, 0) * engine::Vectors::forward);
-    engine::Vector3 next = origin + direction * speed * d;
-    if (rigid) {
-        rigid->MovePosition(next);
-    } else {
-        t->SetPosition(next);
-    }
+    // The transform, not a body move: a move queued for the next step would undo what the hover,
+    // flight and charge routines put on the transform in between.
+    if (speed != 0) t->SetPosition(origin + direction * speed * d);
 }

@@ -103,6 +103,8 @@ public:
     engine::Coroutine CheckActionTime(std::function<void(float)> callback);
 
     bool IsAgent() const { return isAgent; }
+    // The hover routine is still bringing the robot to its height.
+    bool IsReSettingHeight() const { return reSetHeightRoutine.IsRunning(); }
     // Starts (true) or ends (false) the approach to `obstaclePosition`.
     void SetIsAgent(bool value);
     const std::string& IdleAniamtionName() const { return idleAnimationName; }

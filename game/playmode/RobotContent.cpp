@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -13,9 +14,15 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Document.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Json.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Texture.h"
 #include "game/assembly/CharacterMats.h"
+#include "game/collections/UIBuyCharacterSkillCheckPopUp.h"
+#include "game/collections/UIBuyCharacterTransformCheckPopUp.h"
+#include "game/collections/UIPopupRenderCameraController.h"
+#include "game/collections/UIPopupUnlockCharacterSkill.h"
+#include "game/collections/UIPopupUnlockCharacterTransform.h"
 #include "game/assembly/CharacterPiece.h"
 #include "game/playmode/CharacterBehaviour.h"
 #include "game/playmode/PlayModeAnky.h"
@@ -203,6 +210,44 @@ std::shared_ptr<engine::Texture> RobotTexture(const std::string& name) {
     return texture;
 }
 
+// Sprites named in documents: "Controls/Icon_Check" is the sprite Icon_Check of the atlas document
+// controls/sprites/Controls.json (or robots/sprites/), read once; a bare name is looked up in the
+// controls' atlas, then the play buttons' (what a clone of a document-made image writes back).
+std::shared_ptr<engine::Sprite> RobotSprite(const std::string& name) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<engine::SpriteAtlas>> atlases;
+    auto atlasNamed = [](const std::string& key) -> std::shared_ptr<engine::SpriteAtlas> {
+        auto it = atlases.find(key);
+        if (it != atlases.end()) return it->second;
+        std::shared_ptr<engine::SpriteAtlas> atlas;
+        for (const char* folder : {"controls/sprites", "robots/sprites"}) {
+            std::filesystem::path file = ContentDir() / folder / (key + ".json");
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(file, ec)) continue;
+            std::ifstream in(file);
+            engine::Json document = engine::Json::parse(in, nullptr, false);
+            std::string error;
+            if (!document.is_discarded()) atlas = ReadSpriteAtlasDocument(document, file.parent_path(), error);
+            if (!atlas) engine::Debug::LogError(file.string() + ": " + (error.empty() ? "not valid JSON" : error));
+            break;
+        }
+        atlases[key] = atlas;
+        return atlas;
+    };
+    std::lock_guard lock(mutex);
+    size_t slash = name.find('/');
+    if (slash != std::string::npos) {
+        std::string key = name.substr(0, slash);
+        if (!PlainName(key)) return nullptr;
+        auto atlas = atlasNamed(key);
+        return atlas ? atlas->GetSprite(name.substr(slash + 1)) : nullptr;
+    }
+    for (const char* key : {"Controls", "PlayButtons"})
+        if (auto atlas = atlasNamed(key))
+            if (auto sprite = atlas->GetSprite(name)) return sprite;
+    return nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Mesh> RobotShapeMesh(const std::string& name) {
@@ -237,9 +282,7 @@ std::shared_ptr<engine::SpriteAtlas> ReadSpriteAtlasDocument(const engine::Json&
         error = "atlas texture " + textureFile + ": " + imageError;
         return nullptr;
     }
-    float pixelsPerUnit = 100;
-    if (document.contains("pixelsPerUnit") && document["pixelsPerUnit"].is_number())
-        pixelsPerUnit = document["pixelsPerUnit"].get<float>();
+    float pixelsPerUnit = engine::JsonNumber<float>(document, "pixelsPerUnit", 100.0f);
     if (!(pixelsPerUnit > 0)) pixelsPerUnit = 100;
     std::vector<engine::SpriteAtlas::Source> sources;
     std::set<std::string> names;
@@ -253,29 +296,32 @@ std::shared_ptr<engine::SpriteAtlas> ReadSpriteAtlasDocument(const engine::Json&
             error = "two sprites are named \"" + name + "\"";
             return nullptr;
         }
-        const Json& r = s.value("rect", Json());
-        if (!r.is_array() || r.size() != 4 || !r[0].is_number_integer() || !r[1].is_number_integer() ||
-            !r[2].is_number_integer() || !r[3].is_number_integer()) {
+        const Json* r = engine::JsonMember(s, "rect");
+        std::optional<int> rect[4];
+        if (r && r->is_array() && r->size() == 4)
+            for (size_t i = 0; i < 4; ++i) rect[i] = engine::JsonNumber<int>((*r)[i]);
+        if (!rect[0] || !rect[1] || !rect[2] || !rect[3]) {
             error = "sprite \"" + name + "\" needs \"rect\": [x, y, width, height] in whole pixels";
             return nullptr;
         }
-        int x = r[0].get<int>(), y = r[1].get<int>(), w = r[2].get<int>(), h = r[3].get<int>();
-        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > sheet->width || y + h > sheet->height) {
+        int x = *rect[0], y = *rect[1], w = *rect[2], h = *rect[3];
+        if (x < 0 || y < 0 || w <= 0 || h <= 0 || w > sheet->width - x || h > sheet->height - y) {
             error = "sprite \"" + name + "\" lies outside the atlas texture";
             return nullptr;
         }
         engine::SpriteAtlas::Source source;
         source.name = name;
-        if (s.contains("pivot") && s["pivot"].is_array() && s["pivot"].size() == 2 && s["pivot"][0].is_number() &&
-            s["pivot"][1].is_number())
-            source.pivot = {s["pivot"][0].get<float>(), s["pivot"][1].get<float>()};
+        if (const Json* pivot = engine::JsonMember(s, "pivot"); pivot && pivot->is_array() && pivot->size() == 2) {
+            std::optional<float> px = engine::JsonNumber<float>((*pivot)[0]), py = engine::JsonNumber<float>((*pivot)[1]);
+            if (px && py) source.pivot = {*px, *py};
+        }
         source.image = engine::Image(w, h);
         for (int row = 0; row < h; ++row)
             std::memcpy(&source.image.pixels[static_cast<size_t>(row) * w * 4],
                         sheet->Row(y + row) + static_cast<size_t>(x) * 4, static_cast<size_t>(w) * 4);
         sources.push_back(std::move(source));
     }
-    std::string name = document.value("name", std::string());
+    std::string name = engine::JsonText(document, "name");
     return engine::SpriteAtlas::Pack(name, std::move(sources), 2, pixelsPerUnit);
 }
 
@@ -301,9 +347,15 @@ void RegisterRobotContentComponents() {
     ComponentRegistry::Register<PlayerInputProvider>();
     ComponentRegistry::Register<CameraInputLayerMask>();
     ComponentRegistry::Register<DetectRobotFallenBehaviour>();
+    ComponentRegistry::Register<UIPopupUnlockCharacterSkill>();
+    ComponentRegistry::Register<UIPopupRenderCameraController>();
+    ComponentRegistry::Register<UIPopupUnlockCharacterTransform>();
+    ComponentRegistry::Register<UIBuyCharacterSkillCheckPopUp>();
+    ComponentRegistry::Register<UIBuyCharacterTransformCheckPopUp>();
 
     engine::RenderAssets::SetMeshResolver(&RobotShapeMesh);
     engine::RenderAssets::SetTextureResolver(&RobotTexture);
+    engine::RenderAssets::SetSpriteResolver(&RobotSprite);
 
     engine::AssetTypes::Register<engine::SpriteAtlas>(
         "sprite atlas",

@@ -2,6 +2,7 @@
 #include "game/playmode/UICanvasPlayerInputs.h"
 
 #include "engine/core/Document.h"
+#include "engine/core/GameObject.h"
 #include "game/playmode/PlayModeManager.h"
 #include "game/playmode/UIVirtualButton.h"
 
@@ -18,7 +19,16 @@ void UICanvasPlayerInputs::Methods(engine::MethodTable& t) {
     t.Add("VirtualKeyInput", &UICanvasPlayerInputs::VirtualKeyInput);
 }
 
+void UICanvasPlayerInputs::Start() { Bind(); }
+
 void UICanvasPlayerInputs::OnEnable() {
+    // A document's references are in place by Start; later enables bind at once.
+    if (internal.started) Bind();
+}
+
+void UICanvasPlayerInputs::Bind() {
+    if (bound) return;
+    bound = true;
     engine::Ref<UICanvasPlayerInputs> self = this;
     if (joystick)
         moveToken = joystick->joystickOutputEvent.AddListener([self](engine::Vector2 value) {
@@ -31,8 +41,11 @@ void UICanvasPlayerInputs::OnEnable() {
 }
 
 void UICanvasPlayerInputs::OnDisable() {
-    if (joystick) joystick->joystickOutputEvent.RemoveListener(moveToken);
-    if (lookArea) lookArea->touchZoneOutputEvent.RemoveListener(lookToken);
+    if (bound) {
+        if (joystick) joystick->joystickOutputEvent.RemoveListener(moveToken);
+        if (lookArea) lookArea->touchZoneOutputEvent.RemoveListener(lookToken);
+        bound = false;
+    }
     // A joystick held when the controls go away must not keep the robot walking.
     if (playerInputs) playerInputs->move = engine::Vector2(0.0f);
 }

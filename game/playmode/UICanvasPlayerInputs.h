@@ -22,6 +22,8 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
     static void Methods(engine::MethodTable& t);
+    // The widgets' outputs are bound from Start on, while enabled.
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -38,6 +40,8 @@ public:
     UIVirtualButton* ButtonFor(int actionId) const;
 
 private:
+    void Bind();
+    bool bound = false;
     uint64_t moveToken = 0;
     uint64_t lookToken = 0;
 };

@@ -2,6 +2,7 @@
 #include "game/playmode/UIKeyboardPlayerInputs.h"
 
 #include "engine/core/Document.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "game/playmode/UICanvasPlayerInputs.h"
 #include "game/playmode/UIVirtualButton.h"

@@ -3,6 +3,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Document.h"
+#include "engine/core/GameObject.h"
 #include "engine/loc/Localization.h"
 #include "game/data/DataManager.h"
 #include "game/data/Statics.h"

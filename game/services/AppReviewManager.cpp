@@ -1,3 +1,4 @@
+// The review prompt at chosen visit counts of the select scene, counted in the preference store.
 #include "game/services/AppReviewManager.h"
 
 #include "game/foundation/Singleton.h"
@@ -14,9 +15,10 @@ namespace Pellix::Manager {
 void AppReviewManager::Awake() { Pellix::Util::ClaimPersistentInstance(Instance, this); }
 
 void AppReviewManager::Start() {
-    checkCount = engine::PlayerPrefs::GetInt("checkCount", 0);
     // With no configured counts there is no maximum, and the prompt is never offered.
-    maxCheckCount = checkCounts.empty() ? 0 : checkCounts.back();
+    maxCheckCount = checkCounts.empty() ? 0 : std::max(0, checkCounts.back());
+    // The stored count is outside data: anything beyond 0..maximum reads as the nearest end.
+    checkCount = std::clamp(engine::PlayerPrefs::GetInt("checkCount", 0), 0, maxCheckCount);
     isWriteReview = engine::PlayerPrefs::GetInt("isWriteReview", 0) == 1;
 }
 

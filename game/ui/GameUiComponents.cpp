@@ -21,6 +21,7 @@
 #include "game/ui/UIPopupBehaviour.h"
 #include "game/ui/UIPopupSetting.h"
 #include "game/ui/UISettingManger.h"
+#include "game/ui/UIUpdataItem.h"
 
 void RegisterGameUiComponents() {
     engine::ComponentRegistry::Register<PopupManager>();
@@ -42,4 +43,5 @@ void RegisterGameUiComponents() {
     engine::ComponentRegistry::Register<UIIconSwapper>();
     engine::ComponentRegistry::Register<UIPopupSetting>();
     engine::ComponentRegistry::Register<ParentalGate>();
+    engine::ComponentRegistry::Register<UIUpdataItem>();
 }

@@ -13,6 +13,15 @@ void PopupManager::Fields(engine::FieldVisitor& v) {
     MARVASK_FIELD(v, popupRoot);
 }
 
+void PopupManager::CheckSettings(std::vector<std::string>& problems) const {
+    PersistentSingleton<PopupManager>::CheckSettings(problems);
+    for (const PopupData& data : popupSetting.datas) {
+        if (data.empty() || engine::Documents::FindPrefab(data.prefab).document) continue;
+        problems.push_back("the popup asset \"" + data.prefab + "\" of " + PopupTypeName(data.type) +
+                           " cannot be found");
+    }
+}
+
 void PopupManager::Methods(engine::MethodTable& t) {
     t.Add("ShowSetting", &PopupManager::ShowSettingByName);
     t.Add("ShowClearAssembly", &PopupManager::ShowClearAssemblyByName);

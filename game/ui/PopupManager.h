@@ -23,6 +23,8 @@ public:
     std::vector<engine::Ref<UIPopupBehaviour>> allPools;
 
     void Fields(engine::FieldVisitor& v) override;
+    // Every popup type set up names a popup asset that can be found.
+    void CheckSettings(std::vector<std::string>& problems) const override;
 
     // The scene hand-over: new popups go under `root`, and the popups of the last scene are forgotten.
     void SetPopupRoot(engine::Transform* root);

@@ -8,6 +8,12 @@ void UIPopupAd::Fields(engine::FieldVisitor& v) {
     MARVASK_FIELD(v, messageText);
 }
 
+void UIPopupAd::CheckSettings(std::vector<std::string>& problems) const {
+    Behaviour::CheckSettings(problems);
+    engine::RequireReference(problems, "popupBehaviour", popupBehaviour);
+    engine::RequireReference(problems, "messageText", messageText);
+}
+
 void UIPopupAd::Methods(engine::MethodTable& t) {
     t.Add("Init", &UIPopupAd::Init);
     t.Add("SetUI", &UIPopupAd::SetUI);

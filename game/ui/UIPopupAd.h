@@ -31,6 +31,7 @@ public:
     void ClickYes();
 
     void Fields(engine::FieldVisitor& v) override;
+    void CheckSettings(std::vector<std::string>& problems) const override;
     static void Methods(engine::MethodTable& t);
 
 private:

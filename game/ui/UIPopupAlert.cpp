@@ -11,6 +11,13 @@ void UIPopupAlert::Fields(engine::FieldVisitor& v) {
     MARVASK_FIELD(v, yesText);
 }
 
+void UIPopupAlert::CheckSettings(std::vector<std::string>& problems) const {
+    Behaviour::CheckSettings(problems);
+    engine::RequireReference(problems, "messageText", messageText);
+    engine::RequireReference(problems, "noPanel", noPanel);
+    engine::RequireReference(problems, "yesPanel", yesPanel);
+}
+
 void UIPopupAlert::Methods(engine::MethodTable& t) {
     t.Add("Init", &UIPopupAlert::Init);
     t.Add("SetUI", &UIPopupAlert::SetUI);

@@ -2,6 +2,7 @@
 #include "game/ui/UIPopupBehaviour.h"
 
 #include "engine/core/Debug.h"
+#include "engine/ui/Selectable.h"
 #include "game/ui/UIManager.h"
 
 void UIPopupBehaviour::Fields(engine::FieldVisitor& v) {
@@ -9,6 +10,16 @@ void UIPopupBehaviour::Fields(engine::FieldVisitor& v) {
     MARVASK_FIELD(v, root);
     MARVASK_FIELD(v, useAlwaysInit);
     MARVASK_FIELD(v, initEvent);
+}
+
+void UIPopupBehaviour::CheckSettings(std::vector<std::string>& problems) const {
+    UIArchitecture::CheckSettings(problems);
+    if (!root) problems.push_back("\"root\" is not set, so the popup cannot show");
+    bool hides = false;
+    for (const engine::UI::Button* button : GetComponentsInChildren<engine::UI::Button>(true))
+        for (const engine::PersistentCall& call : button->onClick.persistentCalls)
+            hides = hides || (call.target.get() == this && call.method == "Hide");
+    if (!hides) problems.push_back("no button of the popup hides it, so it could never be closed");
 }
 
 void UIPopupBehaviour::Methods(engine::MethodTable& t) {

@@ -55,6 +55,8 @@ public:
     }
 
     void Fields(engine::FieldVisitor& v) override;
+    // A popup needs its root and a button that hides it: without either a child has no way on.
+    void CheckSettings(std::vector<std::string>& problems) const override;
     static void Methods(engine::MethodTable& t);
     void OnEnable() override;
     void OnDisable() override;

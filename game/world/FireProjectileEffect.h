@@ -1,9 +1,10 @@
 // FireProjectileEffect: the part of a projectile effect (next to its EffectItem) that the fire-fighting
-// robots aim and launch. Holds the projectile's settings; its flight and hit come with the special
-// obstacle behaviours.
+// robots aim and launch: harmless when fired without an aimed obstacle, pushed off by a force, and
+// ended when it meets scenery (a splash, then gone) or anything tagged "Respawn" (gone at once).
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -23,10 +24,16 @@ public:
         MARVASK_FIELD(v, endEffect);
         MARVASK_FIELD(v, isNotParticle);
     }
-    void OnEnable() override {
-        rigid = GetComponent<engine::Rigidbody>();
-        effectItem = GetComponent<EffectItem>();
-        effectCollider = GetComponent<engine::Collider>();
-        particle = GetComponent<engine::ParticleSystem>();
-    }
+    void OnEnable() override;
+    void OnTriggerEnter(engine::Collider* other) override;
+
+    // A projectile fired while the robot aims at no obstacle hurts nothing.
+    void CheckTrigger(bool isTriggerOn);
+    void Fire(engine::Vector3 force, engine::ForceMode forceMode);
+    void SetCollider(bool isActive);
+    // Waits half a second, stops the particles, shows the splash at `position` and removes the projectile.
+    engine::Coroutine IEndEffect(engine::Vector3 position);
+
+private:
+    bool isEnding_ = false;
 };

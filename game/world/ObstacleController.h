@@ -4,9 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Sprite.h"
 #include "game/data/DataRecords.h"
@@ -21,8 +23,14 @@ class ObstacleDestruction;
 
 class ObstacleController : public engine::Behaviour, public IMarkable, public ISkillTarget {
 public:
+    // Raised once per obstacle when its final reaction begins (a burst, a burn, a fire put out, a
+    // patient healed, a seed grown): what it hides can be shown.
+    static inline engine::Event<void(ObstacleController*)> OnObstacleCleared;
+
     ObstacleType obstacleType = ObstacleType::normal;
+    // The mark icons; taken from the loaded atlas named `iconSpriteAtlasName` at placement when unset.
     std::shared_ptr<engine::SpriteAtlas> iconSpriteAtlas;
+    std::string iconSpriteAtlasName;
     float markDrawPoint = 0;
     engine::Ref<engine::AudioSource> audioSource;
     engine::Ref<ObstacleItem> obstacleItem;
@@ -80,4 +88,11 @@ public:
     bool IsLock() override;
     void ClickMark() override;
     void UnlockMark(Mark* mark) override;
+
+private:
+    void Cleared();
+    bool isCleared_ = false;
+    static std::shared_ptr<engine::SpriteAtlas> FindIconAtlas(const std::string& name);
+    // The rewarded ad of a mark's unlock; on success the notice, the grant and the mark's refresh.
+    static void ShowMarkAd(const ObstacleData& row, engine::Ref<Mark> mark);
 };

@@ -23,6 +23,8 @@ public:
     float smoothness = 0.02f;
 
     void Fields(engine::FieldVisitor& v) override;
+    static void Methods(engine::MethodTable& t);
+    // Creation step: the piece's renderer, its shared materials, collider and body.
     void Awake() override;
 
     void SetCrack();

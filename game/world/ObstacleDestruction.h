@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/audio/AudioAssets.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "engine/nav/NavMesh.h"
@@ -46,4 +46,11 @@ public:
     void GerminatedSeed();
     engine::Coroutine IBurnExplosion(engine::Ref<engine::GameObject> fire);
     engine::Coroutine IPhycallyExplosion();
+
+private:
+    // The attached pieces that still exist.
+    std::vector<ObstacleDebris*> AttachedPieces() const;
+    // The burst (or heal) effect at the root, plus `effectPos`, at scale `effectScale`; it fades by itself.
+    void ShowDestructionEffect();
+    void SwitchNavigationOff();
 };

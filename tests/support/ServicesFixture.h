@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/services/Services.h"
+#include "support/TempDir.h"
 #include "support/TestEngine.h"
 
 namespace test {
@@ -14,11 +15,8 @@ class ServicesTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("marvask_services_" + std::string(info->test_suite_name()) + "_" + info->name());
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
+        folder = std::make_unique<TempDir>("services");
+        dataDir = folder->path();
         // A fresh engine whose persistent data folder is the test's own.
         engine_.reset();
         engine::EngineConfig config;
@@ -32,7 +30,7 @@ protected:
     void TearDown() override {
         services.reset();
         EngineTest::TearDown();
-        std::filesystem::remove_all(dataDir);
+        folder.reset();
     }
     // Steps until `done` holds; false when it did not within `maxFrames`.
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 300) {
@@ -42,6 +40,7 @@ protected:
     engine::ServicesConfig& config() { return services->config(); }
 
     engine::ServicesConfig servicesConfig;  // set before SetUp to start with other settings
+    std::unique_ptr<TempDir> folder;
     std::filesystem::path dataDir;
     std::unique_ptr<engine::Services> services;
 };

@@ -76,7 +76,9 @@ Json AnimatorDocument(const RobotDef& d) {
         std::string state = StateName(d, action);
         states.push_back({{"name", state}, {"clip", state}, {"loop", false}});
         clip(action, motion, length);
-        any.push_back({{"to", state}, {"duration", 0.1}, {"canTransitionToSelf", false},
+        // Instant, so the state reads as the action from the frame its trigger is taken: the robot
+        // tells a clip that has not started from one that has played out by the idle state.
+        any.push_back({{"to", state}, {"duration", 0}, {"canTransitionToSelf", false},
                        {"conditions", Json::array({{{"parameter", trigger}, {"mode", "if"}}})}});
         if (backToIdle)
             transitions.push_back({{"from", state}, {"to", idle}, {"hasExitTime", true}, {"exitTime", 1}, {"duration", 0.15}});
@@ -88,6 +90,38 @@ Json AnimatorDocument(const RobotDef& d) {
     return {{"parameters", parameters}, {"defaultState", idle}, {"states", states},     {"transitions", transitions},
             {"anyStateTransitions", any}, {"clips", clips}};
 }
+
+namespace {
+// One skill row of robot mode `d`: action number `action` with id `id`.
+Json SkillRow(const RobotDef& d, const Action& a, int action, int id) {
+    std::string key = (action < 10 ? "Action_0" : "Action_") + std::to_string(action);
+    return {{"id", id},
+            {"characterId", d.id},
+            {"modeNum", d.modeNum},
+            {"actionId", action},
+            {"actionKey", key},
+            {"distance", a.distance},
+            {"skillEffect", a.effect},
+            {"positionX", R3(a.effectPosition.x)},
+            {"positionY", R3(a.effectPosition.y)},
+            {"positionZ", R3(a.effectPosition.z)},
+            {"rotationX", R3(a.effectRotation.x)},
+            {"rotationY", R3(a.effectRotation.y)},
+            {"rotationZ", R3(a.effectRotation.z)},
+            {"effectSize", a.effectSize},
+            {"effectCount", a.effectCount},
+            {"recycleDelayTime", a.recycleDelayTime},
+            {"delayTime", a.delayTime},
+            {"blockingTime", a.blockingTime},
+            {"waitBreakMoment", a.waitBreakMoment},
+            {"isNeedSub", a.isNeedSub},
+            {"skillSpriteN", SkillSprite(d, a, false)},
+            {"skillSpriteP", SkillSprite(d, a, true)},
+            {"soundEffect", a.sound},
+            {"hasOpen", a.hasOpen},
+            {"adUnitId", a.hasOpen ? "Reward_Skill" : ""}};
+}
+}  // namespace
 
 Tables MakeTables(const std::vector<RobotDef>& defs) {
     Tables t;
@@ -106,7 +140,15 @@ Tables MakeTables(const std::vector<RobotDef>& defs) {
     ad("AppOpen", 3);
     // Items: coins first, then one collection entry per robot mode, then one parts piece per robot mode.
     t.item.push_back({{"id", 1}, {"devName", "Coin"}, {"itemType", 0}});
+    // Each robot mode's own skills, in action-number order; ids 1, 2, ... in robot order.
+    std::vector<std::vector<Json>> ownSkills;
     int skillId = 1;
+    for (const RobotDef& d : defs) {
+        std::vector<Json> rows;
+        for (size_t i = 0; i < d.actions.size(); ++i) rows.push_back(SkillRow(d, d.actions[i], static_cast<int>(i + 1), skillId++));
+        ownSkills.push_back(rows);
+    }
+    int otherSkillId = skillId;
     for (const RobotDef& d : defs) {
         std::string robotAd = "Reward_" + d.devName;
         ad(robotAd, 1);
@@ -144,34 +186,16 @@ Tables MakeTables(const std::vector<RobotDef>& defs) {
                                    {"useAd", p.useAd}, {"adUnitId", p.useAd ? "Reward_Part" : ""}});
                 ++order;
             }
-        for (size_t i = 0; i < d.actions.size(); ++i) {
-            const Action& a = d.actions[i];
-            std::string key = (i + 1 < 10 ? "Action_0" : "Action_") + std::to_string(i + 1);
-            t.skill.push_back({{"id", skillId++},
-                               {"characterId", d.id},
-                               {"modeNum", d.modeNum},
-                               {"actionId", static_cast<int>(i + 1)},
-                               {"actionKey", key},
-                               {"distance", a.distance},
-                               {"skillEffect", a.effect},
-                               {"positionX", R3(a.effectPosition.x)},
-                               {"positionY", R3(a.effectPosition.y)},
-                               {"positionZ", R3(a.effectPosition.z)},
-                               {"rotationX", R3(a.effectRotation.x)},
-                               {"rotationY", R3(a.effectRotation.y)},
-                               {"rotationZ", R3(a.effectRotation.z)},
-                               {"effectSize", a.effectSize},
-                               {"effectCount", a.effectCount},
-                               {"recycleDelayTime", a.recycleDelayTime},
-                               {"delayTime", a.delayTime},
-                               {"blockingTime", a.blockingTime},
-                               {"waitBreakMoment", a.waitBreakMoment},
-                               {"isNeedSub", a.isNeedSub},
-                               {"skillSpriteN", SkillSprite(d, a, false)},
-                               {"skillSpriteP", SkillSprite(d, a, true)},
-                               {"soundEffect", a.sound},
-                               {"hasOpen", a.hasOpen},
-                               {"adUnitId", a.hasOpen ? "Reward_Skill" : ""}});
+        for (const Json& skill : ownSkills[&d - defs.data()]) t.skill.push_back(skill);
+        // The other mode's skills under this robot's id too: a transform plays them, and the stage
+        // is cleared only when both modes' skills are owned. Ids after every robot's own skills.
+        for (const RobotDef& mate : defs) {
+            if (mate.type != d.type || mate.id == d.id) continue;
+            for (Json skill : ownSkills[&mate - defs.data()]) {
+                skill["id"] = otherSkillId++;
+                skill["characterId"] = d.id;
+                t.skill.push_back(skill);
+            }
         }
         t.item.push_back({{"id", collectionItem}, {"devName", "Collection_" + d.key}, {"itemType", 1}});
         t.item.push_back({{"id", partsItem}, {"devName", "PartsItem_" + d.key}, {"itemType", 1}});
@@ -198,7 +222,7 @@ Json MakeCatalog(const std::vector<RobotDef>& defs) {
         assets.push_back({{"key", key}, {"type", type}, {"labels", labels}, {"file", file}});
     };
     for (const char* table : {"Data_Character", "Data_CharacterPiece", "Data_CharacterSkill",
-                              "Data_CharacterPartsCollection", "Data_SelectScenePosition", "Data_AdUnit", "Data_Item"})
+                              "Data_SelectScenePosition", "Data_AdUnit"})
         add(table, "text", {"Data"}, std::string("robots/tables/") + table + ".json");
     for (const RobotDef& d : defs) {
         std::string prefix = d.devName + "_" + ModeName(d);

@@ -24,6 +24,7 @@ std::string StateName(const RobotDef& d, const std::string& action);      // "Ar
 inline constexpr const char* kIconAtlas = "RobotIcons";
 inline constexpr const char* kButtonAtlas = "PlayButtons";
 inline constexpr const char* kLockSprite = "lock_mid";
+inline constexpr const char* kControlsAtlas = "Controls";  // content/controls/sprites/
 
 // A bone's pose in the model's space (the rest pose).
 void ModelPose(const RobotDef& d, const std::string& bone, engine::Vector3& position, engine::Quaternion& rotation);

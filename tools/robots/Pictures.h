@@ -50,6 +50,12 @@ engine::Image SkillButton(const std::string& pictogram, engine::Color accent, bo
 // The transform button: two turning arrows around a small picture of the other mode.
 engine::Image TransformButton(const engine::Image& otherMode, engine::Color accent, bool pressed, int size);
 engine::Image LockPicture(int size);
+// The play controls: the joystick's translucent base with four chevrons and its golden knob, and
+// the white check and cross of the notices' buttons.
+engine::Image JoystickBase(int size);
+engine::Image JoystickKnob(int size);
+engine::Image CheckIcon(int size);
+engine::Image CrossIcon(int size);
 // Every pictogram the buttons know.
 bool IsKnownPictogram(const std::string& name);
 

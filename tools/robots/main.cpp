@@ -147,10 +147,8 @@ int main(int argc, char** argv) {
     Write(robots / "tables" / "Data_Character.json", tables.character);
     Write(robots / "tables" / "Data_CharacterPiece.json", tables.piece);
     Write(robots / "tables" / "Data_CharacterSkill.json", tables.skill);
-    Write(robots / "tables" / "Data_CharacterPartsCollection.json", tables.partsCollection);
     Write(robots / "tables" / "Data_SelectScenePosition.json", tables.selectScenePosition);
     Write(robots / "tables" / "Data_AdUnit.json", tables.adUnit);
-    Write(robots / "tables" / "Data_Item.json", tables.item);
     Write(robots / "catalog.json", MakeCatalog(defs));
     Write(robots / "loc" / "Terms.json", MakeTerms(defs));
 
@@ -236,6 +234,13 @@ int main(int argc, char** argv) {
     buttons.push_back({kLockSprite, LockPicture(128), {0.5f, 0.5f}});
     WriteAtlas(robots / "sprites", kButtonAtlas, std::move(buttons));
 
+    // The play controls' own pictures.
+    WriteAtlas(content / "controls" / "sprites", kControlsAtlas,
+               {{"Joystick_Base", JoystickBase(256), {0.5f, 0.5f}},
+                {"Joystick_Knob", JoystickKnob(160), {0.5f, 0.5f}},
+                {"Icon_Check", CheckIcon(128), {0.5f, 0.5f}},
+                {"Icon_Close", CrossIcon(128), {0.5f, 0.5f}}});
+
     // Pictures to look at: assembled, stage by stage, atlas sheets.
     if (!shots.empty()) {
         std::vector<Image> lineup;
@@ -278,6 +283,8 @@ int main(int argc, char** argv) {
         Canvas all(200 * static_cast<int>(lineup.size()), 200);
         for (size_t i = 0; i < lineup.size(); ++i) all.Draw(FitInto(lineup[i], 200, 200, 4), static_cast<int>(200 * i), 0);
         WritePng(shots / "lineup.png", OnChecker(all.image()));
+        if (auto sheet = Image::Load((content / "controls" / "sprites" / (std::string(kControlsAtlas) + ".png")).string()))
+            WritePng(shots / (std::string(kControlsAtlas) + ".png"), OnChecker(*sheet));
         for (const char* atlas : {kIconAtlas, kButtonAtlas}) {
             auto sheet = Image::Load((robots / "sprites" / (std::string(atlas) + ".png")).string());
             if (sheet) WritePng(shots / (std::string(atlas) + ".png"), OnChecker(*sheet));

@@ -73,6 +73,35 @@ Buffer GetItem() {
     return b;
 }
 
+// A reward bursting open: a shower of small coin bells over a soft sparkle.
+Buffer CoinBurst() {
+    Buffer b = Silence(0.9);
+    AddNoise(b, {.length = 0.35, .cutoffStartHz = 9000, .cutoffEndHz = 5000, .amplitude = 0.12f, .decay = 0.35,
+                 .highPass = true, .seed = 23});
+    const double notes[] = {96, 100, 103, 98, 101, 105};
+    for (int i = 0; i < 6; ++i) Bell(b, 0.045 * i, notes[i], 0.22f - 0.02f * i, 0.3);
+    return b;
+}
+
+// A parts piece found: a rising chime with a shimmer.
+Buffer PartsBurst() {
+    Buffer b = Silence(1.1);
+    AddNoise(b, {.length = 0.6, .cutoffStartHz = 7000, .cutoffEndHz = 11000, .amplitude = 0.08f, .attack = 0.05,
+                 .decay = 0.55, .highPass = true, .seed = 31});
+    const double notes[] = {79, 83, 86, 91};
+    for (int i = 0; i < 4; ++i)
+        AddTone(b, {.start = 0.07 * i,
+                    .length = 0.5,
+                    .startHz = NoteHz(notes[i]),
+                    .wave = Wave::Bell,
+                    .amplitude = 0.3f,
+                    .attack = 0.003,
+                    .decay = 0.5,
+                    .vibratoHz = 6,
+                    .vibratoDepth = 0.08});
+    return b;
+}
+
 Buffer ClearAssembly() {
     Buffer b = Silence(2.0);
     const double notes[] = {72, 76, 79};

@@ -8,6 +8,8 @@ const std::vector<ClipSpec>& Catalog() {
         {"ClickButton", ClipKind::Effect, ClickButton},
         {"ButtonHover", ClipKind::Effect, ButtonHover},
         {"GetItem", ClipKind::Effect, GetItem},
+        {"CoinBurst", ClipKind::Effect, CoinBurst},
+        {"PartsBurst", ClipKind::Effect, PartsBurst},
         {"ClearAssembly", ClipKind::Effect, ClearAssembly},
         {"ScrolledList", ClipKind::Effect, ScrolledList},
         {"UnlockCharacter", ClipKind::Effect, UnlockCharacter},

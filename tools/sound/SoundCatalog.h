@@ -40,6 +40,8 @@ constexpr float kMusicMaxRms = 0.075f;
 Buffer ClickButton();
 Buffer ButtonHover();
 Buffer GetItem();
+Buffer CoinBurst();
+Buffer PartsBurst();
 Buffer ClearAssembly();
 Buffer ScrolledList();
 Buffer UnlockCharacter();

@@ -2,15 +2,15 @@
 // the obstacles carved into it.
 #pragma once
 
-#include "engine/nav/NavMesh.h"
-#include "engine/nav/internal/TileCacheSupport.h"
-
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/DetourTileCache.h>
 
 #include <memory>
 #include <vector>
+
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/internal/TileCacheSupport.h"
 
 namespace engine {
 

@@ -49,8 +49,8 @@ dtStatus RunLengthCompressor::compress(const unsigned char* buffer, int bufferSi
     return DT_SUCCESS;
 }
 
-dtStatus RunLengthCompressor::decompress(const unsigned char* compressed, int compressedSize, unsigned char* buffer,
-                                         int maxBufferSize, int* bufferSize) {
+dtStatus RunLengthCompressor::decompress(const unsigned char* compressed, int compressedSize,
+                                         unsigned char* buffer, int maxBufferSize, int* bufferSize) {
     int in = 0, out = 0;
     while (in < compressedSize) {
         int control = compressed[in++];
@@ -77,7 +77,9 @@ dtStatus RunLengthCompressor::decompress(const unsigned char* compressed, int co
 namespace {
 constexpr size_t kAlignment = 16;
 constexpr size_t kFirstBlock = 256 * 1024;
-size_t Aligned(size_t size) { return (size + kAlignment - 1) & ~(kAlignment - 1); }
+size_t Aligned(size_t size) {
+    return (size + kAlignment - 1) & ~(kAlignment - 1);
+}
 }  // namespace
 
 LinearTileAllocator::LinearTileAllocator() : block_(new unsigned char[kFirstBlock]), capacity_(kFirstBlock) {}
@@ -117,7 +119,8 @@ void LinearTileAllocator::free(void*) {}
 // ---------------------------------------------------------------------------------------------
 // Polygon flags
 // ---------------------------------------------------------------------------------------------
-void WalkableFlagProcess::process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) {
+void WalkableFlagProcess::process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
+                                  unsigned short* polyFlags) {
     for (int i = 0; i < params->polyCount; ++i)
         polyFlags[i] = polyAreas[i] == DT_TILECACHE_WALKABLE_AREA ? flag : 0;
 }

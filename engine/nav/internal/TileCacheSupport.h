@@ -21,10 +21,10 @@ struct RunLengthCompressor final : dtTileCacheCompressor {
     static constexpr int kMaxRun = 127 + kMinRun;
     static constexpr int kMaxLiterals = 128;
     int maxCompressedSize(int bufferSize) override;
-    dtStatus compress(const unsigned char* buffer, int bufferSize, unsigned char* compressed, int maxCompressedSize,
-                      int* compressedSize) override;
-    dtStatus decompress(const unsigned char* compressed, int compressedSize, unsigned char* buffer, int maxBufferSize,
-                        int* bufferSize) override;
+    dtStatus compress(const unsigned char* buffer, int bufferSize, unsigned char* compressed,
+                      int maxCompressedSize, int* compressedSize) override;
+    dtStatus decompress(const unsigned char* compressed, int compressedSize, unsigned char* buffer,
+                        int maxBufferSize, int* bufferSize) override;
 };
 
 // Scratch memory for one tile rebuild: allocations bump through one block that the tile cache

@@ -1,6 +1,8 @@
 // Text helpers of the game's JSON records: safe parsing, depth check and compact writing.
 #include "game/data/internal/JsonRecords.h"
 
+#include "engine/core/Document.h"
+
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -32,33 +34,8 @@ size_t Utf8SequenceLength(std::string_view s) {
 
 }  // namespace
 
-bool NestsDeeperThan(std::string_view text, int maxDepth) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 std::optional<Json> Parse(std::string_view text, std::string& error, int maxDepth) {
-    if (NestsDeeperThan(text, maxDepth)) {
+    if (engine::Documents::NestsDeeperThan(text, maxDepth)) {
         error = "nested deeper than " + std::to_string(maxDepth) + " levels";
         return std::nullopt;
     }

@@ -17,8 +17,6 @@ using Json = nlohmann::json;
 // Parses `text` without throwing; nullopt and `error` set when it is not JSON, or when arrays and
 // objects nest deeper than `maxDepth` (checked on the text first, so nothing deep is ever built).
 std::optional<Json> Parse(std::string_view text, std::string& error, int maxDepth = 64);
-// True when arrays and objects in `text` nest deeper than `maxDepth` levels.
-bool NestsDeeperThan(std::string_view text, int maxDepth);
 
 // Compact JSON text pieces; invalid UTF-8 in a text is written as U+FFFD so the result always reads back.
 void AppendString(std::string& out, std::string_view text);

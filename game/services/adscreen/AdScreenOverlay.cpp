@@ -312,19 +312,12 @@ namespace {
 
 constexpr double kDefaultAdTimeout = 30.0;
 
-bool IsSeconds(const std::string& text) {
-    char* end = nullptr;
-    double s = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0' && s >= 0;
-}
-
 std::string CheckTimeout(const std::vector<std::string>& args, size_t index) {
-    return args.size() <= index || IsSeconds(args[index]) ? std::string()
-                                                          : std::string("TIMEOUT must be seconds");
+    return args.size() <= index ? std::string() : engine::CheckScenarioSeconds(args[index], "TIMEOUT");
 }
 
 double Timeout(const engine::StepContext& c, size_t index) {
-    return c.step.args.size() > index ? std::strtod(c.step.args[index].c_str(), nullptr) : kDefaultAdTimeout;
+    return c.Seconds(index, kDefaultAdTimeout);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Asset catalog look-ups, the content check, and group loads delivered over frames.
+#include "support/TempDir.h"
 #include "support/TestEngine.h"
 
 #include "engine/assets/AssetSystem.h"
@@ -13,7 +14,6 @@ namespace {
 class AssetSystemTest : public test::EngineTest {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("marvask-assets-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "tables");
         Write("tables/a.json", "[1]");
         Write("tables/b.json", "[2]");
@@ -21,10 +21,6 @@ protected:
         Write("prefabs/p.json", R"({"name": "P"})");
         Write("prefabs/bad.json", "{ nope");
         EngineTest::SetUp();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        std::filesystem::remove_all(dir);
     }
     void Write(const std::string& file, const std::string& text) {
         std::filesystem::create_directories((dir / file).parent_path());
@@ -36,7 +32,8 @@ protected:
         EXPECT_TRUE(c.LoadText(text, "catalog.json", errors)) << (errors.empty() ? "" : errors.front());
         return c;
     }
-    std::filesystem::path dir;
+    test::TempDir folder{"assets"};
+    const std::filesystem::path& dir = folder.path();
 };
 
 const char* kCatalog = R"({"assets": [

@@ -7,18 +7,16 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavWriter.h"
+#include "support/TempDir.h"
 
 namespace {
-
-std::filesystem::path TempPath(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("marvask_audio_" + name);
-}
 
 TEST(AudioClip, WavFilesRoundTripWithTheirLength) {
     struct Case {
         int channels;
         int rate;
     };
+    test::TempDir dir("audio");
     for (Case c : {Case{1, 44100}, Case{2, 44100}, Case{1, 22050}}) {
         SCOPED_TRACE(std::to_string(c.channels) + " ch, " + std::to_string(c.rate) + " Hz");
         // Half a second of a slow sine, so resampling keeps its shape.
@@ -30,7 +28,7 @@ TEST(AudioClip, WavFilesRoundTripWithTheirLength) {
                     0.5f *
                     std::sin(2 * 3.14159265f * 50 * static_cast<float>(i) / static_cast<float>(c.rate)) *
                     (ch ? -1.0f : 1.0f));
-        auto path = TempPath("roundtrip.wav");
+        auto path = dir / "marvask_audio_roundtrip.wav";
         ASSERT_TRUE(engine::WavWriter::WriteFile(path, samples, c.channels, c.rate));
         std::string error;
         auto clip = engine::AudioClip::LoadFromFile(path, &error);
@@ -45,11 +43,11 @@ TEST(AudioClip, WavFilesRoundTripWithTheirLength) {
         if (c.channels == 2) {
             EXPECT_NEAR(clip->data()[quarter + 1], -0.5f, 0.01f);
         }
-        std::filesystem::remove(path);
     }
 }
 
 TEST(AudioClip, BrokenFilesAreRefusedWithTheFileNamed) {
+    test::TempDir dir("audio");
     const std::pair<const char*, std::string> cases[] = {
         {"empty.wav", ""},
         {"text.wav", "this is not a sound"},
@@ -58,15 +56,14 @@ TEST(AudioClip, BrokenFilesAreRefusedWithTheFileNamed) {
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
-        auto path = TempPath(name);
+        auto path = dir / name;
         std::ofstream(path, std::ios::binary) << bytes;
         std::string error;
         EXPECT_EQ(engine::AudioClip::LoadFromFile(path, &error), nullptr);
         EXPECT_NE(error.find(path.string()), std::string::npos) << error;
-        std::filesystem::remove(path);
     }
     std::string error;
-    EXPECT_EQ(engine::AudioClip::LoadFromFile(TempPath("missing.wav"), &error), nullptr);
+    EXPECT_EQ(engine::AudioClip::LoadFromFile(dir / "missing.wav", &error), nullptr);
     EXPECT_NE(error.find("not found"), std::string::npos) << error;
 }
 

@@ -4,13 +4,15 @@
 
 #include "engine/audio/AudioFixture.h"
 #include "engine/audio/sdl/SdlAudioDevice.h"
+#include "support/TempDir.h"
 
 namespace {
 
 class AudioSystemTest : public test::AudioTest {};
 
 TEST_F(AudioSystemTest, RecordsTheMixToAWavFile) {
-    auto path = std::filesystem::temp_directory_path() / "marvask_audio_recording.wav";
+    test::TempDir dir("audio");
+    auto path = dir / "recording.wav";
     std::string error;
     ASSERT_TRUE(audio->StartRecording(path, &error)) << error;
     Step();  // 0.1 s of silence
@@ -30,7 +32,6 @@ TEST_F(AudioSystemTest, RecordsTheMixToAWavFile) {
     EXPECT_NEAR(at(0.15f), 0.5f, 1e-3);
     EXPECT_NEAR(at(0.25f), 0.5f, 1e-3);
     EXPECT_EQ(at(0.35f), 0.0f);
-    std::filesystem::remove(path);
 
     EXPECT_FALSE(audio->StartRecording("/no/such/folder/take.wav", &error));
     EXPECT_NE(error.find("/no/such/folder/take.wav"), std::string::npos) << error;

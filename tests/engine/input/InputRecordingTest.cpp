@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
 #include "engine/input/ScriptedInput.h"
+#include "support/TempDir.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -27,11 +28,11 @@ public:
 
 class InputRecordingTest : public test::EngineTest {
 protected:
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "marvask-recording-test.input";
+    test::TempDir dir{"recording"};
+    std::filesystem::path file = dir / "run.input";
     void TearDown() override {
         engine().pollInput = nullptr;
         EngineTest::TearDown();
-        std::filesystem::remove(file);
     }
 };
 
@@ -101,6 +102,17 @@ TEST_F(InputRecordingTest, FilesThatAreNotRecordingsAreRefusedWithTheirLine) {
         {"marvask-input 1\n5 KeyDown Banana\n", ":2: unknown key 'Banana'"},
         {"marvask-input 1\n5 TouchDown 1\n", ":2: expected X Y ID"},
         {"marvask-input 1\n5 TouchDown 1 2 0\n4 TouchUp 1 2 0\n", ":3: frames go backwards"},
+        // Numbers beyond their type or beyond a day of play: a replay of them would never end.
+        {"marvask-input 1\nend 9223372036854775807\n", ":2: frame 9223372036854775807 is more than a day of play"},
+        {"marvask-input 1\nframe-time 0.5\n9223372036854775807 KeyDown Escape\n", ":3: frame 9223372036854775807 is more"},
+        {"marvask-input 1\n99999999999999999999 KeyDown Escape\n", ":2: expected a frame number"},
+        {"marvask-input 1\n-4 KeyDown Escape\n", ":2: expected a frame number"},
+        {"marvask-input 1\nend -1\n", ":2: end needs a frame number"},
+        {"marvask-input 1\nseed -1\n", ":2: seed must be a whole number"},
+        {"marvask-input 1\nframe-time nan\n", ":2: bad frame time"},
+        {"marvask-input 1\nframe-time 1e-30\n", ":2: bad frame time"},
+        {"marvask-input 1\n5 TouchDown nan 2 0\n", ":2: expected X Y ID"},
+        {"marvask-input 1\n5 TouchDown 1 2 99999999999\n", ":2: expected X Y ID"},
     };
     for (const Case& c : cases) {
         std::ofstream(file) << c.text;
@@ -108,6 +120,10 @@ TEST_F(InputRecordingTest, FilesThatAreNotRecordingsAreRefusedWithTheirLine) {
         EXPECT_FALSE(InputRecording::Load(file, &error)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+    std::ofstream(file) << "marvask-input 1\n" << std::string(InputRecording::kMaxFileBytes, '\n');
+    std::string error;
+    EXPECT_FALSE(InputRecording::Load(file, &error));
+    EXPECT_NE(error.find("more than the 67108864 a recording may have"), std::string::npos) << error;
 }
 
 }  // namespace

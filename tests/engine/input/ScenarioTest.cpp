@@ -23,7 +23,11 @@ TEST(ScenarioParse, MalformedLinesNameTheirLineAndProblem) {
         {"wait 1\ntap 10\n", "s.txt:2: expected 'tap X Y', got 'tap 10'"},
         {"# start\n\njump 3\n", "s.txt:3: unknown step 'jump'"},
         {"drag 0 0 10 ten 1\n", "s.txt:1: 'ten' is not a number"},
-        {"wait -2\n", "s.txt:1: wait needs a time of 0 or more seconds"},
+        {"wait -2\n", "s.txt:1: wait needs a time from 0 to 86400 seconds, got '-2'"},
+        // Times that would never end, or that no number type holds.
+        {"wait inf\n", "s.txt:1: wait needs a time from 0 to 86400 seconds"},
+        {"wait 1e38\n", "s.txt:1: wait needs a time from 0 to 86400 seconds"},
+        {"drag 0 0 1 1 nan\n", "s.txt:1: drag needs a time from 0 to 86400 seconds"},
         {"key Banana\n", "s.txt:1: unknown key 'Banana'"},
         {"quit now\n", "s.txt:1: expected 'quit'"},
         {"tap 1e9999 3\n", "s.txt:1: '1e9999' is not a number"},
@@ -34,6 +38,8 @@ TEST(ScenarioParse, MalformedLinesNameTheirLineAndProblem) {
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
     }
     std::string error;
+    EXPECT_FALSE(Scenario::Parse(std::string(Scenario::kMaxFileBytes + 1, '#'), "big.txt", &error));
+    EXPECT_NE(error.find("big.txt: 1048577 bytes, more than the 1048576"), std::string::npos) << error;
     auto ok = Scenario::Parse("# comment\r\n  tap 1 2  \r\nexpect-scene Intro\nscreenshot a.png\n", "s.txt",
                               &error);
     ASSERT_TRUE(ok) << error;

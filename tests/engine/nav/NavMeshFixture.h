@@ -2,13 +2,13 @@
 // built from box colliders under a NavMeshSurface.
 #pragma once
 
+#include <memory>
+
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "support/TestEngine.h"
-
-#include <memory>
 
 namespace test {
 

@@ -1,10 +1,10 @@
 // Carving obstacles on the tiled meshes: a doorway closed and opened by obstacles turned, moved and
 // switched off; only the tiles under an obstacle are rebuilt; agents walk on across tile updates;
 // and a play stage laid out from objects (floor on "Stage", walls on "Wall", a building that bursts).
+#include <cmath>
+
 #include "NavMeshFixture.h"
 #include "engine/nav/internal/NavMeshState.h"
-
-#include <cmath>
 
 namespace test {
 namespace {
@@ -52,7 +52,8 @@ protected:
     }
     static float Length(const NavMeshPath& path) {
         float length = 0;
-        for (size_t i = 1; i < path.corners.size(); ++i) length += glm::length(path.corners[i] - path.corners[i - 1]);
+        for (size_t i = 1; i < path.corners.size(); ++i)
+            length += glm::length(path.corners[i] - path.corners[i - 1]);
         return length;
     }
 };

@@ -1,7 +1,5 @@
 // The tile cache's helpers: the run-length compressor gives back every layer byte for byte and
 // refuses broken input, and the scratch allocator serves rebuilds larger than its block.
-#include "engine/nav/internal/TileCacheSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/nav/internal/TileCacheSupport.h"
+
 namespace test {
 namespace {
 
@@ -17,7 +17,8 @@ using engine::LinearTileAllocator;
 using engine::RunLengthCompressor;
 
 std::vector<unsigned char> Compress(RunLengthCompressor& rle, const std::vector<unsigned char>& input) {
-    std::vector<unsigned char> out(static_cast<size_t>(rle.maxCompressedSize(static_cast<int>(input.size()))));
+    std::vector<unsigned char> out(
+        static_cast<size_t>(rle.maxCompressedSize(static_cast<int>(input.size()))));
     int size = -1;
     EXPECT_TRUE(dtStatusSucceed(rle.compress(input.data(), static_cast<int>(input.size()), out.data(),
                                              static_cast<int>(out.size()), &size)));
@@ -53,18 +54,21 @@ TEST(RunLengthCompressor, GivesBackEveryByteAndShrinksRuns) {
         {"a flat layer", repeated(48 * 48, 0), 2 * (48 * 48 / RunLengthCompressor::kMaxRun + 1)},
         {"noise", bytes(5000), 5000 + 5000 / 128 + 2},
         {"exactly one literal block", bytes(128), 129},
-        {"runs between literals", join({bytes(3), repeated(10, 1), bytes(200), repeated(3, 2), {7, 7}}), 218 + 4 + 2},
+        {"runs between literals", join({bytes(3), repeated(10, 1), bytes(200), repeated(3, 2), {7, 7}}),
+         218 + 4 + 2},
     };
     RunLengthCompressor rle;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<unsigned char> packed = Compress(rle, c.input);
         EXPECT_LE(packed.size(), c.atMost);
-        EXPECT_LE(packed.size(), static_cast<size_t>(rle.maxCompressedSize(static_cast<int>(c.input.size()))));
+        EXPECT_LE(packed.size(),
+                  static_cast<size_t>(rle.maxCompressedSize(static_cast<int>(c.input.size()))));
         std::vector<unsigned char> unpacked(c.input.size() + 16);
         int size = -1;
-        ASSERT_TRUE(dtStatusSucceed(rle.decompress(packed.data(), static_cast<int>(packed.size()), unpacked.data(),
-                                                   static_cast<int>(unpacked.size()), &size)));
+        ASSERT_TRUE(
+            dtStatusSucceed(rle.decompress(packed.data(), static_cast<int>(packed.size()), unpacked.data(),
+                                           static_cast<int>(unpacked.size()), &size)));
         unpacked.resize(static_cast<size_t>(size));
         EXPECT_EQ(unpacked, c.input);
     }
@@ -75,9 +79,9 @@ TEST(RunLengthCompressor, RefusesInputThatRunsPastItsEndOrTheBuffer) {
     std::vector<unsigned char> buffer(8);
     int size = 0;
     const std::vector<std::vector<unsigned char>> broken = {
-        {4, 1, 2},        // five literals announced, two there
-        {130},            // a run without its byte
-        {255, 1},         // a run longer than the buffer
+        {4, 1, 2},                          // five literals announced, two there
+        {130},                              // a run without its byte
+        {255, 1},                           // a run longer than the buffer
         {7, 1, 2, 3, 4, 5, 6, 7, 8, 0, 9},  // literals past the buffer
     };
     for (const auto& input : broken)
@@ -86,7 +90,8 @@ TEST(RunLengthCompressor, RefusesInputThatRunsPastItsEndOrTheBuffer) {
     std::vector<unsigned char> small(2);
     std::vector<unsigned char> input(100, 3);
     input[50] = 4;
-    EXPECT_TRUE(dtStatusFailed(rle.compress(input.data(), 100, small.data(), 2, &size))) << "output too small";
+    EXPECT_TRUE(dtStatusFailed(rle.compress(input.data(), 100, small.data(), 2, &size)))
+        << "output too small";
 }
 
 TEST(LinearTileAllocator, ServesAlignedDistinctMemoryBeyondItsBlockAcrossRebuilds) {
@@ -104,7 +109,8 @@ TEST(LinearTileAllocator, ServesAlignedDistinctMemoryBeyondItsBlockAcrossRebuild
         }
         for (size_t i = 0; i < blocks.size(); ++i)
             for (size_t k = 0; k < blocks[i].second; k += 97)
-                ASSERT_EQ(blocks[i].first[k], static_cast<unsigned char>(i)) << "block " << i << " overwritten";
+                ASSERT_EQ(blocks[i].first[k], static_cast<unsigned char>(i))
+                    << "block " << i << " overwritten";
     }
     EXPECT_EQ(allocator.resets, 3u);
 }

@@ -7,6 +7,8 @@
 #include "engine/render/Mesh.h"
 #include "support/TestEngine.h"
 
+#include <functional>
+
 using namespace engine;
 
 namespace {
@@ -34,6 +36,53 @@ TEST_F(ParticleTest, EmitsByRateAndBursts) {
     EXPECT_EQ(ps->particleCount(), 31);
     Step(9);
     EXPECT_EQ(ps->particleCount(), 30 + 10 + 5 + 5) << "rate 10/s for 1 s, burst at 0, 0.5 and 0.7 s";
+}
+
+// Content values that would make one frame's work unbounded: emission stops at the particle limit, a
+// burst's due cycles fire at once, and limits beyond the engine's bounds are clamped with one log line.
+TEST_F(ParticleTest, HostileSettingsKeepEachFrameBounded) {
+    struct Case {
+        const char* what;
+        std::function<void(ParticleSystem&)> set;
+        int particles;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"rate 1e10", [](ParticleSystem& ps) { ps.emission.rateOverTime = 1e10f; }, 1000, false},
+        {"interval-0 burst of two billion cycles",
+         [](ParticleSystem& ps) { ps.emission.bursts = {ParticleBurst{0.0f, 3, 2000000000, 0.0f}}; }, 1000, false},
+        {"burst of two billion particles",
+         [](ParticleSystem& ps) { ps.emission.bursts = {ParticleBurst{0.0f, 2000000000, 2000000000, 1e-9f}}; }, 1000, false},
+        {"two billion particles at most",
+         [](ParticleSystem& ps) {
+             ps.main.maxParticles = 2000000000;
+             ps.emission.rateOverTime = 1e10f;
+         },
+         ParticleSystem::kMaxParticlesLimit, true},
+        {"simulation speed 1e10 over a tiny looping cycle",
+         [](ParticleSystem& ps) {
+             ps.main.simulationSpeed = 1e10f;
+             ps.main.duration = 0;
+         },
+         1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        ParticleSystem* ps = Make("Storm", nullptr, false);
+        ps->main.startLifetime = 1e6f;
+        c.set(*ps);
+        ps->Play();
+        Step(3);
+        EXPECT_LE(ps->particleCount(), c.particles);
+        EXPECT_GT(ps->particleCount(), 0);
+        EXPECT_EQ(log.size(), c.logged ? 1u : 0u) << (log.empty() ? "" : log.front());
+        if (c.logged) {
+            EXPECT_TRUE(Logged("Particle system \"Storm\":"));
+        }
+        Object::Destroy(ps->gameObject());
+        Step();
+    }
 }
 
 TEST_F(ParticleTest, StopWithChildrenStopsEmittingAndLetsLiveParticlesFinish) {

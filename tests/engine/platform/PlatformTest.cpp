@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
+#include "support/TempDir.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -41,9 +42,8 @@ class PlatformServices : public test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dataDir = std::filesystem::temp_directory_path() / ("marvask-platform-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
+        folder = std::make_unique<test::TempDir>("platform");
+        dataDir = folder->path();
         engine_.reset();
         EngineConfig config;
         config.dataDir = dataDir;
@@ -54,8 +54,9 @@ protected:
         Platform::SetUrlOpener({});
         Platform::SetOffline(false);
         EngineTest::TearDown();
-        std::filesystem::remove_all(dataDir);
+        folder.reset();
     }
+    std::unique_ptr<test::TempDir> folder;
     std::filesystem::path dataDir;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -40,9 +41,8 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "marvask-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        dir = std::make_unique<test::TempDir>("prefs");
+        folder = dir->path();
         file = folder / "prefs.sqlite";
         engine::Debug::SetEcho(false);
         engine::Debug::SetSink([this](std::string_view line) { log.emplace_back(line); });
@@ -50,8 +50,7 @@ protected:
     void TearDown() override {
         engine::Debug::SetSink({});
         engine::Debug::SetEcho(true);
-        std::error_code error;
-        fs::remove_all(folder, error);
+        dir.reset();
     }
     bool Logged(std::string_view text) const {
         for (const auto& line : log)
@@ -68,6 +67,7 @@ protected:
         sqlite3_close(db);
     }
 
+    std::unique_ptr<test::TempDir> dir;
     fs::path folder;
     fs::path file;
     std::vector<std::string> log;

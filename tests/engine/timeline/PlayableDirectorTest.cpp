@@ -1,12 +1,12 @@
 // PlayableDirector: play, pause, resume and stop in game or unscaled time; each track kind acting at
 // its time; what the timeline changed put back when it stops; looping; directors from documents.
-#include "TimelineFixture.h"
-#include "engine/anim/Animator.h"
-#include "engine/vcam/VirtualCamera.h"
-
 #include <cstdio>
 #include <utility>
 #include <vector>
+
+#include "TimelineFixture.h"
+#include "engine/anim/Animator.h"
+#include "engine/vcam/VirtualCamera.h"
 
 namespace test {
 namespace {
@@ -107,7 +107,8 @@ TEST_F(TimelineTest, EachTrackActsAtItsTimeOnTheObjectsItsPathsName) {
     auto* robot = GameObject::Create("Robot", root);
     auto* animator = robot->AddComponent<Animator>();
     std::vector<std::string> errors;
-    animator->runtimeAnimatorController = AnimatorController::FromJson(Json::parse(kController), "Test", &errors);
+    animator->runtimeAnimatorController =
+        AnimatorController::FromJson(Json::parse(kController), "Test", &errors);
     ASSERT_TRUE(errors.empty());
     auto* rig = GameObject::Create("Rig");  // a root of its own: bound by a path from the scene root
     auto* closeUp = GameObject::Create("CloseUp", rig->transform())->AddComponent<VirtualCamera>();
@@ -140,12 +141,12 @@ TEST_F(TimelineTest, EachTrackActsAtItsTimeOnTheObjectsItsPathsName) {
     // A trigger is taken by the animator in that frame or the next (their Updates' order is free),
     // so the state is not checked in the frame the trigger is set.
     const Frame frames[] = {
-        {0.0, false, 10, false, "Idle", 1, 0},  {0.1, false, 10, false, "Idle", 1, 0},
-        {0.2, false, 10, true, "Idle", 1, 0},   {0.3, true, 10, true, "Idle", 2, 0},
-        {0.4, true, 30, true, "Idle", 2, 0},    {0.5, true, 30, true, nullptr, 2, 0},
-        {0.6, false, 30, true, "Action", 2, 0}, {0.7, false, 30, true, "Action", 2, 1},
+        {0.0, false, 10, false, "Idle", 1, 0},   {0.1, false, 10, false, "Idle", 1, 0},
+        {0.2, false, 10, true, "Idle", 1, 0},    {0.3, true, 10, true, "Idle", 2, 0},
+        {0.4, true, 30, true, "Idle", 2, 0},     {0.5, true, 30, true, nullptr, 2, 0},
+        {0.6, false, 30, true, "Action", 2, 0},  {0.7, false, 30, true, "Action", 2, 1},
         {0.8, false, 30, false, "Action", 2, 1}, {0.9, false, 10, false, "Action", 2, 1},
-        {1.0, true, 10, false, "Action", 2, 1}, {1.1, true, 10, false, "Dance", 2, 1},
+        {1.0, true, 10, false, "Action", 2, 1},  {1.1, true, 10, false, "Dance", 2, 1},
         {1.2, false, 10, false, "Dance", 2, 1},
     };
     for (const Frame& f : frames) {
@@ -188,9 +189,11 @@ TEST_F(TimelineTest, WhatTheTimelineChangedIsPutBackWhenItStops) {
     };
     const Case cases[] = {
         {"stopped in the middle", "none", 4, [](PlayableDirector* d) { d->Stop(); }, false, true, 15},
-        {"disabled in the middle", "none", 4, [](PlayableDirector* d) { d->SetEnabled(false); }, false, true, 15},
+        {"disabled in the middle", "none", 4, [](PlayableDirector* d) { d->SetEnabled(false); }, false, true,
+         15},
         {"another asset played", "none", 4,
-         [](PlayableDirector* d) { d->Play(Timeline(R"({"duration": 5, "tracks": []})")); }, false, true, 15, true},
+         [](PlayableDirector* d) { d->Play(Timeline(R"({"duration": 5, "tracks": []})")); }, false, true, 15,
+         true},
         {"the end of a \"none\" timeline", "none", 12, nullptr, false, true, 15},
         {"the end of a \"hold\" timeline keeps its last state", "hold", 12, nullptr, true, false, 30},
         {"its object deactivated: activations are left, priorities put back", "none", 4,
@@ -247,7 +250,8 @@ TEST_F(TimelineTest, ALoopingTimelinePlaysOnAndFiresItsKeysOnEveryPass) {
     EXPECT_TRUE(director->IsPlaying());
     EXPECT_EQ(stops, 0);
     EXPECT_NEAR(director->time(), 0.2, 1e-9) << "1.2 s into a 0.5 s loop";
-    EXPECT_EQ(lit, (std::vector<bool>{true, true, false, false, true, true, true, false, false, true, true, true}));
+    EXPECT_EQ(
+        lit, (std::vector<bool>{true, true, false, false, true, true, true, false, false, true, true, true}));
     ASSERT_EQ(recorder->marks.size(), 3u) << "at 0.2, 0.7 and 1.2 s";
     for (const auto& mark : recorder->marks) EXPECT_NEAR(mark.first, 0.2, 1e-9);
 

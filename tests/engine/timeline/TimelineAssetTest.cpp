@@ -17,19 +17,24 @@ TEST_F(TimelineTest, BrokenTimelinesAreRefusedWithAMessageNamingTheFileAndThePla
         {"NoTracks", R"({"duration": 2})", "the document: missing \"tracks\""},
         {"BadWrap", R"({"wrapMode": "bounce", "tracks": []})", "wrapMode: \"bounce\" is not one of"},
         {"NegativeDuration", R"({"duration": -1, "tracks": []})", "the document.duration: expected seconds"},
-        {"UnknownTrack", R"({"tracks": [{"type": "audio", "object": ""}]})", "tracks[0].type: \"audio\" is not one of"},
+        {"UnknownTrack", R"({"tracks": [{"type": "audio", "object": ""}]})",
+         "tracks[0].type: \"audio\" is not one of"},
         {"NoObject", R"({"tracks": [{"type": "activation", "clips": []}]})", "tracks[0]: missing \"object\""},
-        {"BackwardClip", R"({"tracks": [{"type": "activation", "object": "A", "clips": [{"start": 2, "end": 1}]}]})",
+        {"BackwardClip",
+         R"({"tracks": [{"type": "activation", "object": "A", "clips": [{"start": 2, "end": 1}]}]})",
          "tracks[0].clips[0]: \"end\" must be after \"start\""},
-        {"NoPriority", R"({"tracks": [{"type": "camera", "object": "Cam", "clips": [{"start": 0, "end": 1}]}]})",
+        {"NoPriority",
+         R"({"tracks": [{"type": "camera", "object": "Cam", "clips": [{"start": 0, "end": 1}]}]})",
          "tracks[0].clips[0]: missing \"priority\""},
         {"NoAction", R"({"tracks": [{"type": "animation", "object": "R", "keys": [{"time": 1}]}]})",
          "tracks[0].keys[0]: expected one of \"trigger\", \"bool\" or \"play\""},
-        {"BoolWithoutValue", R"({"tracks": [{"type": "animation", "object": "R", "keys": [{"time": 1, "bool": "isWalk"}]}]})",
+        {"BoolWithoutValue",
+         R"({"tracks": [{"type": "animation", "object": "R", "keys": [{"time": 1, "bool": "isWalk"}]}]})",
          "tracks[0].keys[0].value: expected true or false"},
         {"SignalWithoutMethod", R"({"tracks": [{"type": "signal", "object": "", "keys": [{"time": 0.5}]}]})",
          "tracks[0].keys[0]: missing \"method\""},
-        {"BadArgument", R"({"tracks": [{"type": "signal", "object": "", "keys": [{"time": 0, "method": "M", "argument": [1]}]}]})",
+        {"BadArgument",
+         R"({"tracks": [{"type": "signal", "object": "", "keys": [{"time": 0, "method": "M", "argument": [1]}]}]})",
          "tracks[0].keys[0].argument: expected a number or a text"},
     };
     for (const Case& c : cases) {
@@ -43,14 +48,16 @@ TEST_F(TimelineTest, BrokenTimelinesAreRefusedWithAMessageNamingTheFileAndThePla
 
     std::string error;
     EXPECT_EQ(TimelineAsset::Load("Missing", &error), nullptr);
-    EXPECT_NE(error.find("timeline \"Missing\" not found: " + (content.path() / "timelines" / "Missing.json").string()),
+    EXPECT_NE(error.find("timeline \"Missing\" not found: " +
+                         (content.path() / "timelines" / "Missing.json").string()),
               std::string::npos)
         << error;
 
     // Named by a document: the document's reading fails with the same message; without a place to
     // put the message the engine reports broken content and stops.
     DocumentResult built = Documents::BuildObject(
-        Json::parse(R"({"name": "Cutscene", "components": [{"type": "PlayableDirector", "playableAsset": "BackwardClip"}]})"),
+        Json::parse(
+            R"({"name": "Cutscene", "components": [{"type": "PlayableDirector", "playableAsset": "BackwardClip"}]})"),
         nullptr, "Cutscene.json");
     ASSERT_FALSE(built.ok());
     EXPECT_NE(built.errors.front().find("BackwardClip.json"), std::string::npos) << built.errors.front();
@@ -94,8 +101,10 @@ TEST_F(TimelineTest, GoodTimelinesLoadByNameAsCatalogAssetsAndInline) {
     EXPECT_NE(error.find("timelines/Show.json"), std::string::npos) << error;
 
     // Inline in a director's settings, and written back whole.
-    DocumentResult built = Documents::BuildObject(Json::parse(R"({"name": "D", "components": [{"type": "PlayableDirector",
-        "playOnAwake": false, "playableAsset": {"duration": 1, "tracks": []}}]})"), nullptr, "D.json");
+    DocumentResult built =
+        Documents::BuildObject(Json::parse(R"({"name": "D", "components": [{"type": "PlayableDirector",
+        "playOnAwake": false, "playableAsset": {"duration": 1, "tracks": []}}]})"),
+                               nullptr, "D.json");
     ASSERT_TRUE(built.ok()) << built.errors.front();
     auto* director = built.roots[0]->GetComponent<PlayableDirector>();
     EXPECT_FALSE(director->IsPlaying());

@@ -2,15 +2,15 @@
 // temporary one, so each test writes the timeline documents it loads.
 #pragma once
 
-#include "engine/core/Document.h"
-#include "engine/timeline/PlayableDirector.h"
-#include "support/TempDir.h"
-#include "support/TestEngine.h"
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include "engine/core/Document.h"
+#include "engine/timeline/PlayableDirector.h"
+#include "support/TempDir.h"
+#include "support/TestEngine.h"
 
 namespace test {
 

@@ -99,9 +99,14 @@ TEST_F(ScenarioStepsTest, FailuresNameTheStepAndWhatWasFoundWithExitCode3) {
     }
 }
 
+// Every number a step converts when it runs is checked the same way when the file is read: ids that
+// do not fit, times that never end or that no number type holds are refused up front.
 TEST_F(ScenarioStepsTest, MalformedStepsAreRefusedWhenTheFileIsRead) {
     for (const char* bad : {"expect-owned robot 1\n", "expect-owned piece two\n", "wait-scene A soon\n",
-                            "wait-object A sleeping\n", "ads sometimes\n", "drag-object A B -1\n"}) {
+                            "wait-object A sleeping\n", "ads sometimes\n", "drag-object A B -1\n",
+                            "expect-owned character 99999999999\n", "expect-not-owned skill -3\n",
+                            "drag-object A B 1e999\n", "drag-object A B inf\n", "wait-scene X 1e999\n",
+                            "wait-scene Nope inf\n", "wait-object X active 1e400\n", "wait-object X active nan\n"}) {
         std::string error;
         EXPECT_FALSE(Scenario::Parse(bad, "bad.txt", &error)) << bad;
         EXPECT_EQ(error.rfind("bad.txt:1:", 0), 0u) << error;

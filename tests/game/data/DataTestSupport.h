@@ -2,8 +2,6 @@
 // UserManager, the fixture tables, and a temporary folder.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserManager.h"
+#include "support/TempDir.h"
 #include "support/TestEngine.h"
 
 namespace datatest {
@@ -30,19 +29,6 @@ inline std::optional<std::string> ReadText(const std::filesystem::path& file) {
 inline void WriteText(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
-
-// A fresh folder under the test temp folder, removed at the end.
-struct TempFolder {
-    TempFolder() {
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "marvask-data-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-    std::filesystem::path path;
-};
 
 // The fixture tables of tests/data/tables/<set>.
 inline DataManager::TableSource FixtureTables(const std::string& set = "basic") {

@@ -32,8 +32,8 @@ void MakeSave(UserManager& user, int n) {
 }
 
 TEST_F(UserSaveDurabilityTest, KillingTheProcessDuringAStreamOfSavesLeavesAMatchingPair) {
-    datatest::TempFolder folder;
-    const std::filesystem::path file = folder.path / "prefs.sqlite";
+    test::TempDir folder{"data"};
+    const std::filesystem::path file = folder.path() / "prefs.sqlite";
     // Kill after this many finished saves; the kill lands somewhere inside the saves that follow.
     for (int round = 0; round < 40; ++round) {
         const int acknowledged = 1 + round % 7;

@@ -230,12 +230,12 @@ TEST_F(UserSaveTest, AMalformedCloudTextIsRefusedWithAReasonAndChangesNothing) {
 }
 
 TEST_F(UserSaveTest, ProgressMovesThroughAFileAndABadFileChangesNothing) {
-    datatest::TempFolder folder;
+    test::TempDir folder{"data"};
     FillFixtureState(*user);
     user->SaveData();
     std::string error;
-    ASSERT_TRUE(ExportSave(folder.path / "progress.json", error)) << error;
-    EXPECT_EQ(datatest::ReadText(folder.path / "progress.json"), user->GetCloudData());
+    ASSERT_TRUE(ExportSave(folder.path() / "progress.json", error)) << error;
+    EXPECT_EQ(datatest::ReadText(folder.path() / "progress.json"), user->GetCloudData());
 
     // Another computer: an empty store and no manager yet.
     engine::Object::Destroy(user->gameObject());
@@ -243,15 +243,15 @@ TEST_F(UserSaveTest, ProgressMovesThroughAFileAndABadFileChangesNothing) {
     ASSERT_TRUE(UserManager::Instance == nullptr);
     engine::PrefsStore otherStore;
     engine::PlayerPrefs::Use(&otherStore);
-    ASSERT_TRUE(ImportSave(folder.path / "progress.json", error)) << error;
+    ASSERT_TRUE(ImportSave(folder.path() / "progress.json", error)) << error;
     EXPECT_EQ(Stored("s"), kFixtureS);
     EXPECT_EQ(Stored("sl"), kFixtureSL);
 
-    datatest::WriteText(folder.path / "broken.json", R"({"s":{},"sl":{"items":[{"itemId":1,"count":"x"}]}})");
-    EXPECT_FALSE(ImportSave(folder.path / "broken.json", error));
+    datatest::WriteText(folder.path() / "broken.json", R"({"s":{},"sl":{"items":[{"itemId":1,"count":"x"}]}})");
+    EXPECT_FALSE(ImportSave(folder.path() / "broken.json", error));
     EXPECT_NE(error.find("broken.json"), std::string::npos) << error;
     EXPECT_NE(error.find("sl.items[0].count"), std::string::npos) << error;
-    EXPECT_FALSE(ImportSave(folder.path / "missing.json", error));
+    EXPECT_FALSE(ImportSave(folder.path() / "missing.json", error));
     EXPECT_EQ(Stored("s"), kFixtureS);
     EXPECT_EQ(Stored("sl"), kFixtureSL);
     engine::PlayerPrefs::Use(store.get());

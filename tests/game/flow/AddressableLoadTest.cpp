@@ -1,4 +1,5 @@
 // The two asset loaders: event sequence, look-up by key, list replacement and labelling by scene.
+#include "support/TempDir.h"
 #include "support/TestEngine.h"
 
 #include "game/flow/AddressableManager.h"
@@ -14,8 +15,6 @@ namespace {
 class AddressableLoadTest : public test::EngineTest {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("marvask-flow-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         for (const char* f : {"a", "b", "d"}) std::ofstream(dir / (std::string(f) + ".txt")) << f;
         std::ofstream(dir / "c.txt") << R"({"name": "c"})";
         EngineTest::SetUp();
@@ -48,7 +47,6 @@ protected:
         AddressableManager::AssetLoadProgressEvent.Remove(progressToken);
         assets.reset();
         EngineTest::TearDown();
-        std::filesystem::remove_all(dir);
     }
     void Load(std::vector<std::string> labels) {
         manager->assetLabelReferences.clear();
@@ -56,7 +54,8 @@ protected:
         manager->LoadAssets();
         Step(6);
     }
-    std::filesystem::path dir;
+    test::TempDir folder{"flow"};
+    const std::filesystem::path& dir = folder.path();
     std::unique_ptr<AssetSystem> assets;
     AddressableManager* manager = nullptr;
     std::vector<std::string> heard;  // progress in thirds x 100

@@ -4,6 +4,7 @@
 #include "game/data/UserManager.h"
 #include "game/flow/AddressableIntroBehaviour.h"
 #include "game/flow/AddressableManager.h"
+#include "game/flow/ContentCheck.h"
 #include "game/flow/FlowTestSupport.h"
 
 namespace {
@@ -12,6 +13,8 @@ class ShippedContent : public flowtest::GameTest {};
 
 TEST_F(ShippedContent, PassesTheContentCheckAndEveryDocumentBuilds) {
     std::vector<std::string> problems = assets->catalog().Check(content);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    problems = ContentCheck::Run(content, assets->catalog(), {"IntroScene", "SelectScene", "CharacterAssemblyScene", "PlayModeScene"});
     EXPECT_TRUE(problems.empty()) << problems.front();
     int prefabs = 0;
     for (const auto& entry : assets->catalog().entries()) {

@@ -3,11 +3,10 @@
 // system made from the copy's catalog, and the terms loaded.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -25,6 +24,7 @@
 #include "game/foundation/SystemUtil.h"
 #include "game/sound/Sound.h"
 #include "game/ui/GameUiComponents.h"
+#include "support/TempDir.h"
 #include "support/TestEngine.h"
 
 namespace flowtest {
@@ -69,8 +69,8 @@ class GameTest : public test::EngineTest {
 protected:
     void SetUp() override {
         frameTime = 0.125f;  // exact in binary, so one second is exactly eight frames
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "marvask-flow-XXXXXX").string();
-        if (mkdtemp(pattern.data())) root = pattern;
+        folder = std::make_unique<test::TempDir>("flow");
+        root = folder->path();
         content = root / "content";
         std::filesystem::copy(MARVASK_SOURCE_DIR "/content", content,
                               std::filesystem::copy_options::recursive);
@@ -107,7 +107,7 @@ protected:
         engine::Documents::SetPrefabSource({});
         engine::AudioAssets::Clear();
         EngineTest::TearDown();
-        std::filesystem::remove_all(root);
+        folder.reset();
     }
     // Runs before the engine starts: tests change their copy of the content here.
     virtual void ChangeContent() {}
@@ -141,6 +141,7 @@ protected:
         return done();
     }
 
+    std::unique_ptr<test::TempDir> folder;
     std::filesystem::path root, content;
     std::unique_ptr<engine::PrefsStore> prefs;
     std::unique_ptr<engine::AudioSystem> audio;

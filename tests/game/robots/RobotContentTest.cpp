@@ -28,6 +28,7 @@
 #include "game/playmode/PlayerInputKey.h"
 #include "game/playmode/Robot.h"
 #include "game/playmode/RobotContent.h"
+#include "support/TempDir.h"
 #include "game/select/SelectCharacterConverter.h"
 #include "game/sound/Sound.h"
 #include "support/TestEngine.h"
@@ -59,9 +60,9 @@ protected:
         RegisterRobotContentComponents();
         engine::ComponentRegistry::Register<SelectCharacterConverter>();  // the hub's view on every play model
         std::vector<std::string> errors;
-        ASSERT_TRUE(catalog.Load(kContent / "robots" / "catalog.json", errors)) << errors.front();
+        ASSERT_TRUE(catalog.LoadFolder(kContent, errors)) << errors.front();
         for (const char* t : {"Data_Character", "Data_CharacterPiece", "Data_CharacterSkill", "Data_SelectScenePosition",
-                              "Data_CharacterPartsCollection", "Data_AdUnit", "Data_Item"}) {
+                              "Data_AdUnit", "Data_Item"}) {
             const engine::AssetLocation* l = Find(t);
             ASSERT_NE(l, nullptr) << t;
             tables[t] = ReadJson(kContent / l->file);
@@ -153,42 +154,55 @@ TEST_F(RobotContent, CatalogFilesExistAndEveryTableKeyIsListedUnderItsLabel) {
     std::set<int> items;
     for (const Json& i : tables["Data_Item"]) items.insert(i["id"].get<int>());
     for (const Json& row : characters) EXPECT_TRUE(items.count(row["itemId"].get<int>()));
-    for (const Json& row : tables["Data_CharacterPartsCollection"]) {
-        EXPECT_TRUE(items.count(row["itemId"].get<int>()));
-        EXPECT_TRUE(Atlas("RobotIcons")->GetSprite(row["prefabName"].get<std::string>())) << row["prefabName"];
-    }
 }
 
-TEST_F(RobotContent, RowsRunDinoFirstAndEachModeHasActionsOneToFive) {
+TEST_F(RobotContent, RowsRunDinoFirstAndEachRobotListsBothModesActionsOneToFive) {
     const Json& characters = tables["Data_Character"];
     std::map<int, std::vector<int>> modesOfType;
+    std::map<int, int> idOfTypeMode;
     for (size_t i = 0; i < characters.size(); ++i) {
         const Json& row = characters[i];
         EXPECT_EQ(row["id"].get<int>(), static_cast<int>(i) + 1) << "ids run 1, 2, 3 ... in table order";
         EXPECT_EQ(row["modeNum"].get<int>(), row["id"].get<int>() <= 4 ? 0 : 1);
         modesOfType[row["type"].get<int>()].push_back(row["modeNum"].get<int>());
+        idOfTypeMode[row["type"].get<int>() * 10 + row["modeNum"].get<int>()] = row["id"].get<int>();
     }
     for (const auto& [type, modes] : modesOfType) EXPECT_EQ(modes, (std::vector<int>{0, 1})) << "type " << type;
+    std::set<int> skillIds;
+    for (const Json& s : tables["Data_CharacterSkill"]) EXPECT_TRUE(skillIds.insert(s["id"].get<int>()).second) << s["id"];
     for (const Json& row : characters) {
-        std::vector<int> actions;
-        for (const Json& s : tables["Data_CharacterSkill"])
-            if (s["characterId"] == row["id"]) {
-                actions.push_back(s["actionId"].get<int>());
-                EXPECT_EQ(s["modeNum"], row["modeNum"]);
-                char key[16];
-                std::snprintf(key, sizeof key, "Action_%02d", s["actionId"].get<int>() % 100);
-                EXPECT_EQ(s["actionKey"].get<std::string>(), key);
-                EXPECT_TRUE(Atlas("PlayButtons")->GetSprite(s["skillSpriteN"].get<std::string>())) << s["skillSpriteN"];
-                EXPECT_TRUE(Atlas("PlayButtons")->GetSprite(s["skillSpriteP"].get<std::string>())) << s["skillSpriteP"];
-                EXPECT_GT(s["distance"].get<float>(), 0);
-                std::string effect = s["skillEffect"];
-                if (effect != "NULL") {
-                    EXPECT_GE(s["effectCount"].get<int>(), 1) << effect;
-                    EXPECT_GT(s["effectSize"].get<float>(), 0) << effect;
-                }
+        // The robot's own mode first, then its other mode (a transform plays those skills): entry k - 1
+        // of each mode is the skill of action k, and the other mode's rows mirror its type-mate's own.
+        int mode = row["modeNum"].get<int>();
+        std::vector<std::pair<int, int>> listed;
+        for (const Json& s : tables["Data_CharacterSkill"]) {
+            if (s["characterId"] != row["id"]) continue;
+            listed.push_back({s["modeNum"].get<int>(), s["actionId"].get<int>()});
+            char key[16];
+            std::snprintf(key, sizeof key, "Action_%02d", s["actionId"].get<int>() % 100);
+            EXPECT_EQ(s["actionKey"].get<std::string>(), key);
+            EXPECT_TRUE(Atlas("PlayButtons")->GetSprite(s["skillSpriteN"].get<std::string>())) << s["skillSpriteN"];
+            EXPECT_TRUE(Atlas("PlayButtons")->GetSprite(s["skillSpriteP"].get<std::string>())) << s["skillSpriteP"];
+            EXPECT_GT(s["distance"].get<float>(), 0);
+            std::string effect = s["skillEffect"];
+            if (effect != "NULL") {
+                EXPECT_GE(s["effectCount"].get<int>(), 1) << effect;
+                EXPECT_GT(s["effectSize"].get<float>(), 0) << effect;
             }
-        // Listed in action-number order: entry k - 1 is the skill of action k.
-        EXPECT_EQ(actions, (std::vector<int>{1, 2, 3, 4, 5})) << "robot " << row["id"];
+            if (s["modeNum"].get<int>() != mode) {
+                int mate = idOfTypeMode[row["type"].get<int>() * 10 + s["modeNum"].get<int>()];
+                bool mirrored = false;
+                for (const Json& own : tables["Data_CharacterSkill"])
+                    if (own["characterId"] == mate && own["modeNum"] == s["modeNum"] && own["actionId"] == s["actionId"])
+                        mirrored = own["skillSpriteN"] == s["skillSpriteN"] && own["actionKey"] == s["actionKey"] &&
+                                   own["skillEffect"] == s["skillEffect"] && own["adUnitId"] == s["adUnitId"];
+                EXPECT_TRUE(mirrored) << "robot " << row["id"] << " action " << s["actionId"];
+            }
+        }
+        std::vector<std::pair<int, int>> expected;
+        for (int m : {mode, 1 - mode})
+            for (int k = 1; k <= 5; ++k) expected.push_back({m, k});
+        EXPECT_EQ(listed, expected) << "robot " << row["id"];
     }
 }
 
@@ -376,8 +390,8 @@ TEST(RobotShapes, NamesGiveSizedMeshesAndBadNamesGiveNone) {
 }
 
 TEST(RobotAtlasDocument, BrokenDocumentsAreRefusedWithAReason) {
-    fs::path dir = fs::temp_directory_path() / "marvask_robot_atlas_test";
-    fs::create_directories(dir);
+    test::TempDir folder("atlas");
+    const fs::path& dir = folder.path();
     engine::Image sheet(64, 32, engine::Colors::red);
     ASSERT_TRUE(sheet.WritePNG((dir / "sheet.png").string()));
     auto doc = [](Json sprites) { return Json{{"name", "T"}, {"texture", "sheet.png"}, {"sprites", sprites}}; };
@@ -405,7 +419,6 @@ TEST(RobotAtlasDocument, BrokenDocumentsAreRefusedWithAReason) {
         EXPECT_FALSE(ReadSpriteAtlasDocument(c.document, dir, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

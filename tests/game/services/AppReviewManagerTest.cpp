@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <tuple>
+
 using Pellix::Manager::AppReviewManager;
 
 namespace {
@@ -33,6 +35,20 @@ TEST_F(AppReviewManagerTest, OffersAtTheCountsAndEveryVisitFromTheMaximumOn) {
         if (m->CheckAppReview()) offered.push_back(visit);
     EXPECT_EQ(offered, (std::vector<int>{3, 10, 20, 21, 22, 23}));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("checkCount"), 20) << "capped at the maximum";
+}
+
+// The stored count is outside data: a value beyond the range reads as its nearest end, so counting
+// on from it never overflows.
+TEST_F(AppReviewManagerTest, AStoredCountOutsideTheRangeReadsAsItsNearestEnd) {
+    for (auto [stored, visit, offered] : {std::tuple{2147483647, 20, true}, std::tuple{-2147483647 - 1, 1, false}}) {
+        engine::PlayerPrefs::SetInt("checkCount", stored);
+        AppReviewManager* m = MakeManager();
+        EXPECT_EQ(m->CheckAppReview(), offered) << stored;
+        EXPECT_EQ(m->checkCount, visit) << stored;
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("checkCount"), visit) << stored;
+        engine::Object::Destroy(m->gameObject());
+        Step();
+    }
 }
 
 TEST_F(AppReviewManagerTest, ACompletedReviewFlowEndsTheOffersButTheCountKeepsRising) {
