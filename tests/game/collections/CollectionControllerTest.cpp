@@ -23,7 +23,7 @@ protected:
         Statics::CharacterId = 0;
     }
     void OpenView() {
-        ASSERT_TRUE(TapObject("SelectCanvas/CollectionButton"));
+        ASSERT_TRUE(TapObject("SelectCanvas/SafeArea/CollectionButton"));
         ASSERT_TRUE(engine::GameObject::Find(kView) != nullptr);
     }
     static CharacterCollectionConverter* RobotCell(int id) {
@@ -57,7 +57,7 @@ TEST_F(CollectionControllerTest, ARobotCellIsBrightExactlyWhenItsCollectionItemI
     // Owning another one while the view is open brightens its cell at once.
     UserManager::Instance->AddCharacterCollection(rows[2].itemId);
     expectTints();
-    ASSERT_TRUE(TapObject(kView + "/Close"));
+    ASSERT_TRUE(TapObject(kView + "/SafeArea/Close"));
     EXPECT_FALSE(engine::GameObject::Find(kView));
     OpenView();
     EXPECT_EQ(RobotCell(rows[0].id)->transform()->parent()->childCount(), static_cast<int>(rows.size()) + 1)

@@ -89,7 +89,7 @@ TEST_F(PopupTypesTest, EveryTypeOpensInItsSceneAndClosesFromItsOwnControl) {
             engine::SceneManager::LoadScene(Statics::SCENENAME_MAIN);
             ASSERT_TRUE(StepUntil([&] { return ActiveScene() == hub && !LoadingShown(); }, 600));
             Statics::CharacterId = 0;
-            TapObject("SelectCanvas/CollectionButton");
+            TapObject("SelectCanvas/SafeArea/CollectionButton");
             TapObject("CollectionCanvas/CollectionView/RobotArea/Viewport/P_Cell/Robot_1");
             TapObject(PopupPath("P_PopupMoveCharacter") + "/Root/Window/Play");
         }};
