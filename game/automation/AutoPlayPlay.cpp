@@ -45,6 +45,8 @@ constexpr int kTransformButton = 6;
 constexpr const char* kFadeState = "FadeOut";
 // Taps on one mark that led nowhere before the player tries the others first.
 constexpr int kTriesPerMark = 2;
+// Camera turns tried in a row to bring a covered or hidden mark into reach.
+constexpr int kMaxTurns = 12;
 // Frames the ad offer may take to open after a press before the press counts as refused.
 constexpr int kOfferFrames = 90;
 
@@ -110,6 +112,37 @@ bool Tappable(Mark* mark) {
     return at && autoplay::OnScreen(*at, 4.0f);
 }
 
+// The screen area that takes a mark's taps (its touch image, wider than the ring).
+std::optional<engine::Rect> TouchRectOf(Mark* mark) {
+    if (!mark || !mark->markButton) return std::nullopt;
+    engine::Transform* touch = mark->markButton->transform()->Find("Touch");
+    engine::RectTransform* rect = engine::RectTransform::Of(touch ? touch->gameObject() : mark->markButton->gameObject());
+    if (!rect) return std::nullopt;
+    return rect->WorldRect();
+}
+
+// A point of `mark` that no other shown mark covers (marks of obstacles close together overlap on
+// screen, and the one drawn on top would take the tap); nullopt when it is covered everywhere.
+std::optional<engine::Vector2> FreePointOf(Mark* mark) {
+    std::optional<engine::Rect> own = TouchRectOf(mark);
+    if (!own || !MarkController::Instance) return std::nullopt;
+    std::vector<engine::Rect> others;
+    for (const auto& other : MarkController::Instance->marks)
+        if (other.get() != mark && Tappable(other.get()))
+            if (std::optional<engine::Rect> r = TouchRectOf(other.get())) others.push_back(*r);
+    const engine::Vector2 centre = own->center();
+    const engine::Vector2 reach = own->size() * 0.35f;
+    for (engine::Vector2 step : {engine::Vector2(0, 0), engine::Vector2(-1, 0), engine::Vector2(1, 0), engine::Vector2(0, 1),
+                                 engine::Vector2(0, -1), engine::Vector2(-1, 1), engine::Vector2(1, 1), engine::Vector2(-1, -1),
+                                 engine::Vector2(1, -1)}) {
+        engine::Vector2 point = centre + step * reach;
+        bool covered = false;
+        for (const engine::Rect& r : others) covered = covered || r.Contains(point);
+        if (!covered && autoplay::OnScreen(point, 4.0f)) return point;
+    }
+    return std::nullopt;
+}
+
 // The controls' button for an action number (6: the transform), when it shows.
 UIVirtualButton* ButtonFor(int actionId) {
     engine::GameObject* canvas = autoplay::ActiveObject("InputsCanvas");
@@ -171,6 +204,7 @@ engine::Coroutine AutoPlayer::IPlayStage(int characterId) {
             player->Milestone("play: reward parts " + std::to_string(itemId));
     });
     std::map<int, int> tries;  // obstacle id -> taps that came to nothing
+    int turns = 0;             // camera turns since a mark was last used
     engine::Routine watcher = StartCoroutine(IWatchObstacles(name));
     while (!finished_ && !ClearPopupOpen()) {
         co_await IWaitNoAd();
@@ -181,8 +215,11 @@ engine::Coroutine AutoPlayer::IPlayStage(int characterId) {
                 UIPopupBehaviour* p = shown.get();
                 return p && p->root && p->root->activeInHierarchy() ? p : nullptr;
             };
-            // The skill notice shows its skill once on the robot first.
-            co_await ICloseNotice(what, open, OpenPopupWith<UIPopupUnlockCharacterSkill>() == notice ? 2.5f : 1.0f);
+            // The skill notice shows its skill once on the robot first, and puts the robot back in
+            // the second after it closes.
+            bool skillNotice = OpenPopupWith<UIPopupUnlockCharacterSkill>() == notice;
+            co_await ICloseNotice(what, open, skillNotice ? 2.5f : 1.0f);
+            if (skillNotice) co_await engine::WaitForSeconds(1.5f);
             continue;
         }
         PlayModeManager* manager = Manager();
@@ -208,6 +245,15 @@ engine::Coroutine AutoPlayer::IPlayStage(int characterId) {
         }
         if (next) {
             co_await IUseMark(name, next, &tries);
+            turns = 0;
+            continue;
+        }
+        // Marks are left but none can be tapped (off screen, or on top of each other): turn the
+        // camera a little as a child would drag it, and try them all again.
+        if (InEntryMode() && MarkController::Instance && !MarkController::Instance->marks.empty() && turns < kMaxTurns) {
+            ++turns;
+            co_await ITurnCamera();
+            tries.clear();
             continue;
         }
         // 2. A skill of this mode that is still locked: its button offers it for an ad.
@@ -257,8 +303,11 @@ engine::Coroutine AutoPlayer::IUseMark(std::string name, Mark* mark, std::map<in
         was = now;
     }
     if (!used || !Tappable(used.get()) || !StageReady()) co_return;
-    std::optional<engine::Vector2> at = ScreenPointOf(used->markButton->gameObject());
-    if (!at) co_return;
+    std::optional<engine::Vector2> at = FreePointOf(used.get());
+    if (!at) {
+        ++(*tries)[id];  // covered by another mark for now: the others first
+        co_return;
+    }
     Expect("the robot of " + name + " to answer the mark of obstacle " + std::to_string(id));
     co_await ITap(*at);
     if (locked) {
@@ -293,7 +342,9 @@ engine::Coroutine AutoPlayer::IUseMark(std::string name, Mark* mark, std::map<in
         co_await engine::NextFrame{};
     }
     if (finished_) co_return;
-    Milestone("play: " + name + " reached the mark of obstacle " + std::to_string(id));
+    // The robot tells which obstacle it reached (the one whose mark took the tap).
+    Robot* played = PlayedRobot();
+    Milestone("play: " + name + " reached the mark of obstacle " + std::to_string(played ? played->obstacleId : id));
     std::function<bool()> done = [] { return StageReady() || ClearPopupOpen(); };
     std::string doneWhat = "the action of " + name + " at obstacle " + std::to_string(id) + " to end";
     co_await IWaitFor(doneWhat, done);
@@ -325,6 +376,15 @@ engine::Coroutine AutoPlayer::IWatchObstacles(std::string name) {
         }
         co_await engine::NextFrame{};
     }
+}
+
+engine::Coroutine AutoPlayer::ITurnCamera() {
+    engine::Vector2 size = autoplay::ScreenSize();
+    // Across the middle of the screen, above the controls at the bottom.
+    engine::Vector2 from(size.x * 0.62f, size.y * 0.42f);
+    engine::Vector2 to(size.x * 0.38f, size.y * 0.42f);
+    co_await IDrag(from, to, 0.4f);
+    co_await engine::WaitForSeconds(0.5f);
 }
 
 engine::Coroutine AutoPlayer::IWaitOffer() {

@@ -37,6 +37,17 @@ void StoreById(std::vector<E>& list, const E& element) {
     list.push_back(element);
 }
 
+// Replaces the item with the same item id, or appends it.
+void StoreItem(std::vector<Item>& items, const Item& item) {
+    for (Item& existing : items) {
+        if (existing.itemId == item.itemId) {
+            existing = item;
+            return;
+        }
+    }
+    items.push_back(item);
+}
+
 template <class... Args>
 void Raise(const engine::Event<void(Args...)>& event, Args... args) {
     if (event.HasListeners()) event.Invoke(args...);
@@ -392,15 +403,7 @@ void UserManager::SaveItem(Item item) {
                         "\" is not a decimal 32-bit integer");
         return;
     }
-    bool replaced = false;
-    for (Item& existing : sl.items) {
-        if (existing.itemId == item.itemId) {
-            existing = item;
-            replaced = true;
-            break;
-        }
-    }
-    if (!replaced) sl.items.push_back(item);
+    StoreItem(sl.items, item);
     SaveData();
     Raise(OnUserItemChanged, item.itemId);
 }
@@ -455,15 +458,7 @@ bool UserManager::PayForCharacter(int npcId, const Item& priceItem) {
     if (!have) return false;
     SL previous = sl;
     Item left{priceItem.itemId, ItemCount::Text(ItemCount::SaturatingAdd(*have, -int64_t{*price}))};
-    bool replaced = false;
-    for (Item& existing : sl.items) {
-        if (existing.itemId == left.itemId) {
-            existing = left;
-            replaced = true;
-            break;
-        }
-    }
-    if (!replaced) sl.items.push_back(left);
+    StoreItem(sl.items, left);
     StoreById(sl.characters, Character{npcId});
     if (!SaveData()) {
         sl = std::move(previous);

@@ -12,49 +12,45 @@ const Color kGoldLight(1.0f, 0.9f, 0.4f, 1.0f);
 const Color kGoldDark(0.92f, 0.55f, 0.05f, 1.0f);
 const Color kPartsGlow(0.55f, 0.9f, 1.0f, 1.0f);
 
-// A burst of glittering sparks with its sound: cloned where a reward is picked up.
+// One burst of particles: `count` of them at once, fading out over their life.
+struct Particles {
+    Json lifetime, speed, size;
+    Color color;
+    int count;
+    double gravity;
+    bool shaped;
+};
+Json ParticleBurst(const Particles& p) {
+    Color gone(p.color.r, p.color.g, p.color.b, 0.0f);
+    return {{"type", "ParticleSystem"},
+            {"main",
+             {{"duration", 1.0},
+              {"looping", false},
+              {"playOnAwake", true},
+              {"startLifetime", p.lifetime},
+              {"startSpeed", p.speed},
+              {"startSize", p.size},
+              {"startColor", Col(p.color)},
+              {"gravityModifier", p.gravity},
+              {"simulationSpace", 1},
+              {"maxParticles", p.count * 2}}},
+            {"emission",
+             {{"enabled", true},
+              {"rateOverTime", 0},
+              {"bursts", Json::array({{{"time", 0}, {"count", p.count}, {"cycles", 1}, {"interval", 0.1}}})}}},
+            {"shape", {{"enabled", p.shaped}, {"shapeType", 0}, {"angle", 0}, {"radius", p.shaped ? 0.3 : 0.0}}},
+            {"colorOverLifetime",
+             {{"enabled", true},
+              {"color", Json::array({{{"time", 0}, {"color", Col(p.color)}}, {{"time", 1}, {"color", Col(gone)}}})}}}};
+}
+
+// A burst of glittering sparks around a flash, with its sound: cloned where a reward is picked up.
 Json Burst(Color spark, const std::string& clip, int count) {
-    Json system = {
-        {"type", "ParticleSystem"},
-        {"main",
-         {{"duration", 1.0},
-          {"looping", false},
-          {"playOnAwake", true},
-          {"startLifetime", {0.6, 1.0}},
-          {"startSpeed", {2.5, 4.5}},
-          {"startSize", {0.12, 0.28}},
-          {"startColor", Col(spark)},
-          {"gravityModifier", 0.4},
-          {"simulationSpace", 1},
-          {"maxParticles", count * 2}}},
-        {"emission",
-         {{"enabled", true}, {"rateOverTime", 0}, {"bursts", Json::array({{{"time", 0}, {"count", count}, {"cycles", 1}, {"interval", 0.1}}})}}},
-        {"shape", {{"enabled", true}, {"shapeType", 0}, {"angle", 0}, {"radius", 0.3}}},
-        {"colorOverLifetime",
-         {{"enabled", true},
-          {"color", Json::array({{{"time", 0}, {"color", Col(spark)}},
-                                 {{"time", 1}, {"color", Col(Color(spark.r, spark.g, spark.b, 0.0f))}}})}}}};
-    Json flash = Object("Flash", Json::array({
-        {{"type", "ParticleSystem"},
-         {"main",
-          {{"duration", 0.5},
-           {"looping", false},
-           {"playOnAwake", true},
-           {"startLifetime", {0.35, 0.35}},
-           {"startSpeed", {0, 0}},
-           {"startSize", {2.2, 2.2}},
-           {"startColor", Col(Color(1.0f, 1.0f, 0.85f, 0.7f))},
-           {"simulationSpace", 1},
-           {"maxParticles", 1}}},
-         {"emission", {{"enabled", true}, {"rateOverTime", 0}, {"bursts", Json::array({{{"time", 0}, {"count", 1}, {"cycles", 1}, {"interval", 0.1}}})}}},
-         {"shape", {{"enabled", false}, {"shapeType", 0}, {"angle", 0}, {"radius", 0}}},
-         {"colorOverLifetime",
-          {{"enabled", true},
-           {"color", Json::array({{{"time", 0}, {"color", Col(Color(1.0f, 1.0f, 0.85f, 0.7f))}},
-                                  {{"time", 1}, {"color", Col(Color(1.0f, 1.0f, 0.85f, 0.0f))}}})}}}},
-        {{"type", "ParticleSystemRenderer"}}}));
+    Json sparks = ParticleBurst({{0.6, 1.0}, {2.5, 4.5}, {0.12, 0.28}, spark, count, 0.4, true});
+    Json flash = Object("Flash", Json::array({ParticleBurst({{0.35, 0.35}, {0, 0}, {2.2, 2.2}, Color(1.0f, 1.0f, 0.85f, 0.7f), 1, 0.0, false}),
+                                              {{"type", "ParticleSystemRenderer"}}}));
     return Object("PickupBurst",
-                  Json::array({system,
+                  Json::array({sparks,
                                {{"type", "ParticleSystemRenderer"}},
                                {{"type", "AudioSource"}, {"clip", clip}, {"playOnAwake", true},
                                 {"outputAudioMixerGroup", "GameMixer/SFX"}}}),

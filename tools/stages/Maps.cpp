@@ -246,6 +246,8 @@ void SkyPlatformScenery(const StageDef& s, Json& scenery, Json& ground, Json& de
     for (int i = 0; i < 6; ++i)
         AddChild(ground, Paint("Strip" + std::to_string(i), {0, 0, -8.0f + 2.5f * static_cast<float>(i)}, {2.4f, 0.02f, 0.4f},
                                i % 2 ? c.fenceTop : c.fence));
+    // A sea of cloud far below, so the platform floats in the sky all the way to the horizon.
+    AddChild(decor, Shape("CloudSea", CylinderMesh(160, 0.2f, 48), {0.93f, 0.96f, 1.0f, 1}, {0, -12, 0}, Vector3(0), Vector3(1), "Diffuse"));
     // Clouds drifting below and beside the platform.
     const Vector3 at[8] = {{-28, -6, 0}, {30, -7, 8}, {-24, -9, 30}, {26, -5, -20}, {0, -12, 40},
                            {-34, 2, 46}, {36, 4, 50}, {0, 8, 70}};

@@ -144,7 +144,7 @@ Json FireExtra(float height, float size) {
 // Fires
 // ---------------------------------------------------------------------------------------------
 
-void FireLook(const ObstacleSpec& s, Parts& p) {
+void FireLook(const ObstacleDesign& s, Parts& p) {
     p.crackle = true;
     p.crack = "Crack";
     p.explosion = "Splash";
@@ -207,7 +207,7 @@ void FireLook(const ObstacleSpec& s, Parts& p) {
 // Buildings
 // ---------------------------------------------------------------------------------------------
 
-void BuildingLook(const ObstacleSpec& s, Parts& p) {
+void BuildingLook(const ObstacleDesign& s, Parts& p) {
     p.breakCount = 3;
     p.maxDropPiece = 5;
     if (s.look == "shed") {
@@ -290,7 +290,7 @@ void BuildingLook(const ObstacleSpec& s, Parts& p) {
 // Ordinary obstacles
 // ---------------------------------------------------------------------------------------------
 
-void NormalLook(const ObstacleSpec& s, Parts& p) {
+void NormalLook(const ObstacleDesign& s, Parts& p) {
     if (s.look == "crates") {
         p.pieces.push_back(Piece("CrateA", RoundedBoxMesh({1.2f, 1.2f, 1.2f}, 0.08f), s.main, {-0.65f, 0.6f, 0}));
         p.pieces.push_back(Piece("CrateB", RoundedBoxMesh({1.2f, 1.2f, 1.2f}, 0.08f), Darker(s.main, 0.1f), {0.65f, 0.6f, 0.1f}, {0, 12, 0}));
@@ -352,7 +352,7 @@ void NormalLook(const ObstacleSpec& s, Parts& p) {
 
 // A little animal resting on a mat, with a bandage, looking along +z (as every model does); its
 // animator plays "Sick" until "isHeal".
-void PatientLook(const ObstacleSpec& s, Parts& p, const std::string& key) {
+void PatientLook(const ObstacleDesign& s, Parts& p, const std::string& key) {
     // A little bigger than life, so the child sees it from across the stage.
     Json avatar = Object("Avatar", {0, 0.2f, 0}, Vector3(0), Vector3(1.4f));
     AddComponent(avatar, {{"type", "Animator"}, {"runtimeAnimatorController", kPatientAnimator}});
@@ -409,7 +409,7 @@ void PatientLook(const ObstacleSpec& s, Parts& p, const std::string& key) {
 // ---------------------------------------------------------------------------------------------
 
 // A seed mound; the plant waits under the ground (the root's first child) until it grows.
-void SeedLook(const ObstacleSpec& s, Parts& p, const std::string& key) {
+void SeedLook(const ObstacleDesign& s, Parts& p, const std::string& key) {
     const float rise = 2.6f;
     Json plant = Object("Plant", {0, -rise, 0});
     AddComponent(plant, {{"type", "Animator"}, {"runtimeAnimatorController", kPlantAnimator}});
@@ -466,7 +466,7 @@ void SeedLook(const ObstacleSpec& s, Parts& p, const std::string& key) {
 // Clouds and things in the air
 // ---------------------------------------------------------------------------------------------
 
-void CloudLook(const ObstacleSpec& s, Parts& p) {
+void CloudLook(const ObstacleDesign& s, Parts& p) {
     // Puffs around the centre; the root stands at the cloud's height.
     const Vector3 puffs[7] = {{0, 0, 0}, {-1.2f, -0.2f, 0.1f}, {1.2f, -0.15f, -0.1f}, {-0.5f, 0.55f, 0.2f},
                               {0.6f, 0.5f, -0.2f}, {-2.0f, -0.45f, 0}, {2.0f, -0.4f, 0.1f}};
@@ -491,7 +491,7 @@ void CloudLook(const ObstacleSpec& s, Parts& p) {
     p.burnPos = {0, 0, 0};
 }
 
-void AirborneLook(const ObstacleSpec& s, Parts& p) {
+void AirborneLook(const ObstacleDesign& s, Parts& p) {
     if (s.look == "kite") {
         p.pieces.push_back(Piece("Sail", BoxMesh({1.6f, 1.6f, 0.08f}), s.main, {0, 0, 0}, {0, 0, 45}));
         p.pieces.push_back(Piece("Stripe", BoxMesh({2.2f, 0.2f, 0.1f}), s.accent, {0, 0, -0.02f}));
@@ -539,7 +539,7 @@ Json Relative(Json object, Vector3 origin) {
 
 }  // namespace
 
-ObstacleModel BuildObstacle(const ObstacleSpec& s, const std::filesystem::path& effects, std::string& error) {
+ObstacleModel BuildObstacle(const ObstacleDesign& s, const std::filesystem::path& effects, std::string& error) {
     Parts p;
     switch (s.kind) {
         case Kind::fire: FireLook(s, p); break;
@@ -593,7 +593,7 @@ ObstacleModel BuildObstacle(const ObstacleSpec& s, const std::filesystem::path& 
     AddChild(root, EffectTemplate(effects, p.burst, "BurstTemplate", error));
 
     ObstacleModel model;
-    model.spec = s;
+    model.design = s;
     model.document = root;
     model.radius = 0.5f * std::max(p.colliderSize.x, p.colliderSize.z);
     model.aimHeight = p.aim.y;

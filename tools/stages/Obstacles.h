@@ -14,7 +14,7 @@ namespace stages {
 enum class Kind : int { normal = 0, cloud = 1, building = 2, airborne = 3, fire = 4, patient = 5, plantSeeds = 6 };
 
 // What a model looks like: its shape family and two colours of the theme.
-struct ObstacleSpec {
+struct ObstacleDesign {
     std::string key;    // asset key and ObstacleData.prefabName, "Obs_FireStation_TrashFire"
     Kind kind = Kind::normal;
     std::string look;   // "bin", "shed", "crates", "bunny", "flower", "rain", "balloons", ...
@@ -24,7 +24,7 @@ struct ObstacleSpec {
 };
 
 struct ObstacleModel {
-    ObstacleSpec spec;
+    ObstacleDesign design;
     Json document;
     float radius = 1;     // half the widest side of its footprint
     float aimHeight = 1;  // height of its body (where the robot aims) above its root
@@ -32,7 +32,7 @@ struct ObstacleModel {
 };
 
 // Builds the model; `effects` is the folder of the effect templates that are copied into it.
-ObstacleModel BuildObstacle(const ObstacleSpec& spec, const std::filesystem::path& effects, std::string& error);
+ObstacleModel BuildObstacle(const ObstacleDesign& design, const std::filesystem::path& effects, std::string& error);
 
 // Names of generated assets the obstacles use.
 inline constexpr const char* kCrackleSound = "FireCrackleLoop";

@@ -33,7 +33,7 @@ struct StageDef {
     std::string devName;    // the robot that plays here
     Palette colors;
     float skyboxTransition = 0;
-    std::vector<ObstacleSpec> models;
+    std::vector<ObstacleDesign> models;
     std::vector<Spot> spots;
     std::vector<Placement> modes[2];  // dino (0) and car (1)
     Vector3 start{0, 0, -13};
@@ -43,7 +43,7 @@ struct StageDef {
 
     std::string MapKey() const { return "Map_" + name; }
     std::string AtlasKey() const { return "Obstacle_" + name; }
-    const ObstacleSpec* Model(const std::string& key) const;
+    const ObstacleDesign* Model(const std::string& key) const;
 };
 
 std::vector<StageDef> Stages();

@@ -25,7 +25,7 @@ float RoundUpHalf(float v) { return std::ceil(v * 2.0f) / 2.0f; }
 
 Vector3 SpotPosition(const StageDef& s, const Placement& p, const ObstacleModel& m) {
     const Spot& spot = s.spots[static_cast<size_t>(p.spot)];
-    return {spot.x, StandingHeight(m.spec.kind), spot.z};
+    return {spot.x, StandingHeight(m.design.kind), spot.z};
 }
 
 bool Floats(Kind kind) { return kind == Kind::cloud || kind == Kind::airborne; }
@@ -46,6 +46,12 @@ const Json* RobotTables::Skill(int stage, int mode, int actionId) const {
         if (row.value("characterId", 0) == id && row.value("modeNum", -1) == mode && row.value("actionId", 0) == actionId)
             return &row;
     return nullptr;
+}
+
+std::string MarkAdUnit(const RobotTables& robots) {
+    for (const Json& row : robots.adUnits)
+        if (row.value("id", std::string()) == "Reward_Mark") return "Reward_Mark";
+    return "Reward_Skill";
 }
 
 int ObstacleId(const StageDef& stage, int mode, size_t index) {
@@ -82,7 +88,7 @@ StageTables MakeTables(const std::vector<StageDef>& stages, const std::map<std::
                            {"obstacleAtlasName", s.AtlasKey()},
                            {"skyboxTransition", R3(s.skyboxTransition)},
                            {"cameraX", R3(s.startHeading)},
-                           {"cameraY", 0.7},
+                           {"cameraY", 0.55},
                            {"orbitsTopHeight", 9},
                            {"orbitsTopRadius", 6},
                            {"orbitsMiddleHeight", 4},
@@ -93,7 +99,7 @@ StageTables MakeTables(const std::vector<StageDef>& stages, const std::map<std::
         assets.push_back({{"key", s.MapKey()}, {"type", "prefab"}, {"labels", {label + "Map"}}, {"file", "stages/maps/" + s.MapKey() + ".json"}});
         assets.push_back({{"key", s.AtlasKey()}, {"type", "sprite atlas"}, {"labels", {label + "Obstacle"}},
                           {"file", "stages/sprites/" + s.AtlasKey() + ".json"}});
-        for (const ObstacleSpec& m : s.models)
+        for (const ObstacleDesign& m : s.models)
             assets.push_back({{"key", m.key}, {"type", "prefab"}, {"labels", {label + "Obstacle"}}, {"file", "stages/obstacles/" + m.key + ".json"}});
 
         for (int mode = 0; mode < 2; ++mode) {
@@ -116,7 +122,7 @@ StageTables MakeTables(const std::vector<StageDef>& stages, const std::map<std::
                 float heading = Heading(at, s.start);
                 float distance = skill->value("distance", 0.0f);
                 // The robot's feet stop where it is still outside the carved footprint; the skill must reach the body from there.
-                float need = Floats(m.spec.kind) ? m.radius + 2.5f
+                float need = Floats(m.design.kind) ? m.radius + 2.5f
                                                  : std::hypot(m.radius + kAgentRadius + 0.6f, m.aimHeight);
                 float addDistance = RoundUpHalf(std::max(0.0f, need - distance) + 0.5f);
                 t.obstacle.push_back({{"id", id},
@@ -128,7 +134,7 @@ StageTables MakeTables(const std::vector<StageDef>& stages, const std::map<std::
                                       {"markSpriteP", skill->value("skillSpriteP", std::string())},
                                       {"addDistance", addDistance},
                                       {"hasOpen", p.hasOpen},
-                                      {"adUnitId", p.hasOpen ? kMarkAdUnit : ""},
+                                      {"adUnitId", p.hasOpen ? MarkAdUnit(robots) : ""},
                                       {"actionId", p.actionId}});
                 t.wayPoint.push_back({{"id", 1000 + id}, {"type", kObstacleWayPoint}, {"mapId", s.id}, {"obstacleId", id},
                                       {"x", R3(at.x)}, {"y", R3(at.y)}, {"z", R3(at.z)},
@@ -140,12 +146,16 @@ StageTables MakeTables(const std::vector<StageDef>& stages, const std::map<std::
                 Vector3 toStart = s.start - at;
                 toStart.y = 0;
                 Vector3 d = glm::normalize(toStart);
+                // The camera's side: toward the middle of the stage, away from the fence and the trees.
                 Vector3 right(d.z, 0, -d.x);
+                if (right.x * at.x > 0) right = -right;
                 Vector3 stand = at + d * (m.radius + 2.4f);
-                stand.y = Floats(m.spec.kind) ? at.y - kRobotCentre + m.aimHeight : s.standHeight[mode];
+                stand.y = Floats(m.design.kind) ? at.y - kRobotCentre + m.aimHeight : s.standHeight[mode];
                 Vector3 robotCentre = stand + Vector3(0, kRobotCentre, 0);
-                Vector3 look = (robotCentre + body) * 0.5f;
-                Vector3 camera = stand + d * 6.5f + right * 4.0f + Vector3(0, kRobotCentre + 3.0f, 0);
+                // Looking past the robot's shoulder, nearer the obstacle than the robot: what reacts fills
+                // the middle of the picture.
+                Vector3 look = robotCentre * 0.35f + body * 0.65f;
+                Vector3 camera = stand + d * 4.0f + right * 4.5f + Vector3(0, kRobotCentre + 2.6f, 0);
                 Vector3 view = look - camera;
                 float pitch = glm::degrees(std::atan2(-view.y, std::hypot(view.x, view.z)));
                 t.vcamOffset.push_back({{"obstacleId", id},

@@ -16,6 +16,7 @@ namespace stages {
 struct RobotTables {
     Json characters;  // Data_Character
     Json skills;      // Data_CharacterSkill
+    Json adUnits;     // Data_AdUnit
     // The row of the robot of `stage` in `mode` (0 dino, 1 car); null when none.
     const Json* Character(int stage, int mode) const;
     // The skill row of that robot with the action number; null when none.
@@ -32,6 +33,7 @@ StageTables MakeTables(const std::vector<StageDef>& stages, const std::map<std::
 
 // Obstacle ids: stage 1, mode 0, third obstacle -> 103; car mode -> 113.
 int ObstacleId(const StageDef& stage, int mode, size_t index);
-inline constexpr const char* kMarkAdUnit = "Reward_Mark";
+// The rewarded ad slot of a locked mark: the marks' own slot when the ad table has it, else the skills'.
+std::string MarkAdUnit(const RobotTables& robots);
 
 }  // namespace stages

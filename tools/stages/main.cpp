@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     RobotTables robots;
     robots.characters = ReadJson(content / "robots" / "tables" / "Data_Character.json");
     robots.skills = ReadJson(content / "robots" / "tables" / "Data_CharacterSkill.json");
-    if (!robots.characters.is_array() || !robots.skills.is_array()) {
+    robots.adUnits = ReadJson(content / "robots" / "tables" / "Data_AdUnit.json");
+    if (!robots.characters.is_array() || !robots.skills.is_array() || !robots.adUnits.is_array()) {
         Fail("the robot tables in " + (content / "robots" / "tables").string() + " cannot be read");
         return 1;
     }
@@ -53,12 +54,12 @@ int main(int argc, char** argv) {
     std::vector<StageDef> stages = Stages();
     std::map<std::string, ObstacleModel> models;
     for (const StageDef& s : stages) {
-        for (const ObstacleSpec& spec : s.models) {
+        for (const ObstacleDesign& design : s.models) {
             std::string error;
-            ObstacleModel model = BuildObstacle(spec, content / "effects", error);
-            if (!error.empty()) Fail(spec.key + ": " + error);
-            Write(out / "obstacles" / (spec.key + ".json"), model.document);
-            models[spec.key] = std::move(model);
+            ObstacleModel model = BuildObstacle(design, content / "effects", error);
+            if (!error.empty()) Fail(design.key + ": " + error);
+            Write(out / "obstacles" / (design.key + ".json"), model.document);
+            models[design.key] = std::move(model);
         }
         Write(out / "maps" / (s.MapKey() + ".json"), BuildMap(s));
         std::string error;

@@ -10,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/render/gl/GLBackend.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Screen.h"
 #include "game/world/ObstacleDestruction.h"
 #include "game/world/StageFixture.h"
@@ -107,6 +108,55 @@ TEST_P(EveryStagePicture, ShowsEveryObstacleFromTheStartCamera) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Robots, EveryStagePicture, ::testing::Range(1, 9));
+
+// Every close-up stand of a stage: the close-up camera at its place and the robot model at its stand,
+// both obstacle and robot inside the picture, six stands side by side.
+TEST_P(EveryStagePicture, CloseUpStandsFrameTheRobotAndTheObstacle) {
+    if (!renderer) GTEST_SKIP() << skipReason;
+    MapManager* map = LayOut(GetParam());
+    ASSERT_NE(map, nullptr);
+    engine::Camera* camera = StartView(map->themeData);
+    CharacterData row = data->GetCharacterDataById(GetParam());
+    auto models = rig->Load({"Character"});
+    std::shared_ptr<engine::Json> prefab = FindLoadedAsset<engine::Json>(models->assets(), row.playModePrefabName);
+    ASSERT_NE(prefab, nullptr);
+    engine::DocumentResult built = engine::Documents::BuildObject(*prefab, nullptr, row.playModePrefabName);
+    ASSERT_FALSE(built.roots.empty());
+    // Only the model: its controls, body and animator stay still.
+    engine::GameObject* robot = built.roots.front();
+    for (const auto& component : robot->components())
+        if (auto* behaviour = dynamic_cast<engine::Behaviour*>(component.get())) behaviour->SetEnabled(false);
+    if (auto* body = robot->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
+    std::vector<VcamOffsetData> stands = data->GetOffsetDatasByMapId(Statics::PlayThemeId);
+    const int cellW = 427, cellH = 240;
+    engine::Image sheet(cellW * 3, cellH * 2, {1, 1, 1, 1});
+    int index = 0;
+    for (ObstacleController* o : Obstacles()) {
+        const VcamOffsetData* stand = nullptr;
+        for (const auto& v : stands)
+            if (v.obstacleId == o->obstacleData.id) stand = &v;
+        ASSERT_NE(stand, nullptr);
+        camera->transform()->SetPosition({stand->camPosX, stand->camPosY, stand->camPosZ});
+        camera->transform()->SetEulerAngles({stand->camRotationX, stand->camRotationY, 0});
+        robot->transform()->SetPosition({stand->characterPosX, stand->characterPosY, stand->characterPosZ});
+        robot->transform()->SetEulerAngles({0, stand->characterRotationY, 0});
+        auto image = Picture("closeup_" + std::to_string(o->obstacleData.id) + ".png");
+
+        ASSERT_TRUE(image);
+        for (engine::Vector3 point : {o->SetTarget()->position(), robot->transform()->position() + engine::Vector3(0, 1.6f, 0)}) {
+            engine::Vector3 screen = camera->WorldToScreenPoint(point);
+            EXPECT_TRUE(screen.z > 0 && screen.x > 60 && screen.x < kWidth - 60 && screen.y > 60 && screen.y < kHeight - 60)
+                << o->gameObject()->name << ": a point of the close-up is off screen at (" << screen.x << ", " << screen.y << ")";
+        }
+        int ox = (index % 3) * cellW, oy = (1 - index / 3) * cellH;
+        for (int y = 0; y < cellH; ++y)
+            for (int x = 0; x < cellW; ++x) sheet.SetPixel(ox + x, oy + y, image->GetPixel(x * 3, y * 3));
+        ++index;
+    }
+    std::filesystem::path dir = std::filesystem::path(MARVASK_BINARY_DIR) / "test-output" / "world";
+    std::string name = "closeups_" + map->themeData.prefabName.substr(4) + (Statics::CharacterModeId ? "_car" : "_dino") + ".png";
+    EXPECT_TRUE(sheet.WritePNG((dir / name).string()));
+}
 
 // One obstacle of each kind, in the middle of its reaction, side by side in one sheet.
 TEST_F(StagePictures, OneReactionPerKindMidPlay) {
