@@ -14,6 +14,8 @@
 #include "game/playmode/PlayModeManager.h"
 #include "game/playmode/PlayerInputs.h"
 #include "game/playmode/Robot.h"
+#include "game/playmode/UICanvasPlayerInputs.h"
+#include "game/playmode/UIVirtualButton.h"
 #include "game/world/MapManager.h"
 #include "game/world/ObstacleController.h"
 #include "engine/ui/RectTransform.h"
@@ -160,6 +162,13 @@ TEST_F(RobotOnStageTest, TheLockedTransformButtonOffersTheAdAndClosingItsNoticeT
     EXPECT_TRUE(WaitFor([] { return OpenPopup("P_PopupUnlockCharacterTransform") == nullptr; }, 2)) << Log();
     ASSERT_TRUE(WaitFor([&] { return Statics::CharacterModeId == 1 && Inputs() && Inputs()->states == States::Idle; }, 15))
         << "the dino became the car";
+    // The buttons now offer the car's skills (listed under the robot's id as its other mode).
+    auto* canvas = engine::GameObject::Find("InputsCanvas")->GetComponent<UICanvasPlayerInputs>();
+    for (int k = 1; k <= 5; ++k) {
+        const CharacterSkillData& skill = canvas->ButtonFor(k)->characterSkillData;
+        EXPECT_EQ(skill.modeNum, 1) << k;
+        EXPECT_EQ(skill.id, PlayedRobot()->CharacterSkillDatas()[k - 1].id) << k;
+    }
 }
 
 TEST_F(RobotOnStageTest, ARobotThatLeavesTheStageIsPutBackAtItsStartPoint) {
