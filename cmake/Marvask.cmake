@@ -12,6 +12,14 @@ set(MARVASK_PCH_HEADERS
   <sstream> <string> <string_view> <unordered_map> <utility> <vector>
   "${PROJECT_SOURCE_DIR}/engine/math/Math.h" "${PROJECT_SOURCE_DIR}/engine/core/GameObject.h"
   "${PROJECT_SOURCE_DIR}/engine/core/Behaviour.h" "${PROJECT_SOURCE_DIR}/engine/core/Transform.h")
+# ccache keeps builds that use precompiled headers only when told to ignore their defines and times.
+if(MARVASK_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CMAKE_CXX_COMPILER_LAUNCHER})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fpch-preprocess)
+  endif()
+endif()
 if(MARVASK_PCH)
   add_compile_definitions(_REENTRANT)
   file(WRITE ${PROJECT_BINARY_DIR}/pch/Precompiled.cpp "// The file the shared precompiled headers are made with.\n")

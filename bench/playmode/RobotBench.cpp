@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/Json.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"

@@ -1,6 +1,7 @@
 // The start screen's robot on its stage.
 #include "game/select/IntroShowcase.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Document.h"
 #include "engine/render/Texture.h"

@@ -3,6 +3,7 @@
 // language, and every robot's name is a term.
 #include <gtest/gtest.h>
 
+#include "engine/core/Json.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/loc/Localization.h"
 #include "game/flow/ContentSetup.h"
