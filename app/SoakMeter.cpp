@@ -1,10 +1,15 @@
 // Reads the figures of a soak run from /proc/self and the data folder.
 #include "SoakMeter.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
 namespace app {
@@ -28,6 +33,20 @@ int OpenFiles() {
     return count - 1;  // the listing's own handle
 }
 
+double HeapMegabytes() {
+#if defined(__GLIBC__)
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+#else
+    return 0.0;
+#endif
+}
+
+int Objects(const engine::GameObject* g) {
+    int count = 1;
+    for (const auto& child : g->children()) count += Objects(child.get());
+    return count;
+}
+
 uintmax_t StoreBytes(const std::filesystem::path& dataDir) {
     uintmax_t total = 0;
     for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal"}) {
@@ -44,9 +63,12 @@ void SoakMeter::OnFrameEnd() {
     int minute = static_cast<int>(engine::Time::unscaledTime() / 60.0f);
     if (minute <= minutes_) return;
     minutes_ = minute;
-    std::printf("soak: minute %d: resident %.1f MB, open files %d, store %.1f KB\n", minute,
-                static_cast<double>(ResidentKilobytes()) / 1024.0, OpenFiles(),
-                static_cast<double>(StoreBytes(dataDir_)) / 1024.0);
+    int objects = 0;
+    for (const engine::GameObject* root : engine::detail::AllRootObjects()) objects += Objects(root);
+    std::printf("soak: minute %d: resident %.1f MB (heap in use %.1f MB), open files %d, store %.1f KB, objects %d\n",
+                minute, static_cast<double>(ResidentKilobytes()) / 1024.0,
+                HeapMegabytes(), OpenFiles(),
+                static_cast<double>(StoreBytes(dataDir_)) / 1024.0, objects);
     std::fflush(stdout);
 }
 

@@ -1,6 +1,6 @@
 // The figures of a soak run (--soak): every minute of game time, one line with the program's resident
-// memory, its open files and the size of the preference store, so that a long automated play shows
-// whether any of them keeps growing.
+// memory (and the heap's part of it), its open files, the size of the preference store and the
+// number of scene objects, so that a long automated play shows whether any of them keeps growing.
 #pragma once
 
 #include <filesystem>

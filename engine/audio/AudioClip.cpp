@@ -5,6 +5,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -53,9 +54,31 @@ void Convert(std::vector<float>& samples, int& channels, int frequency) {
     channels = outChannels;
 }
 
+// SDL allocates a chunk's declared length before reading it, so a header claiming 4 GB in a small
+// file would ask for 4 GB. A copy of the file whose chunks claim at most what the file still holds
+// (empty when every chunk already fits, as in any well-formed file).
+std::vector<uint8_t> WithChunksThatFit(const uint8_t* bytes, size_t size) {
+    std::vector<uint8_t> fitted;
+    for (size_t at = 12; at + 8 <= size;) {
+        const uint8_t* field = (fitted.empty() ? bytes : fitted.data()) + at + 4;
+        const uint64_t length = field[0] | field[1] << 8 | field[2] << 16 | static_cast<uint64_t>(field[3]) << 24;
+        const size_t left = size - at - 8;
+        if (length <= left) {
+            at += 8 + static_cast<size_t>(length) + (length & 1);
+            continue;
+        }
+        if (fitted.empty()) fitted.assign(bytes, bytes + size);
+        for (int i = 0; i < 4; ++i) fitted[at + 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(left >> (8 * i));
+        break;
+    }
+    return fitted;
+}
+
 // `name` becomes the clip's name; `label` (the file) opens every message.
 std::shared_ptr<AudioClip> LoadWav(const void* data, size_t size, const std::string& name,
                                    const std::string& label, std::string* error) {
+    const std::vector<uint8_t> fitted = WithChunksThatFit(static_cast<const uint8_t*>(data), size);
+    if (!fitted.empty()) data = fitted.data();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
@@ -81,6 +104,17 @@ std::shared_ptr<AudioClip> LoadWav(const void* data, size_t size, const std::str
         SetError(error, label + ": longer than the " + std::to_string(AudioClip::kMaxSeconds) + " s a sound may last");
         return nullptr;
     }
+    auto made = [&](std::vector<float> samples) {
+        auto clip = AudioClip::Create(name, std::move(samples), spec.channels, spec.freq);
+        if (!clip)
+            SetError(error, label + ": " + std::to_string(spec.channels) + " channels at " +
+                                std::to_string(spec.freq) + " Hz, not a channel count and rate a sound may have");
+        return clip;
+    };
+    if (length == 0) {  // a WAV without samples is a silent clip
+        SDL_FreeWAV(buffer);
+        return made({});
+    }
     std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(1, cvt.len_mult)));
     std::memcpy(work.data(), buffer, length);
     SDL_FreeWAV(buffer);
@@ -92,8 +126,8 @@ std::shared_ptr<AudioClip> LoadWav(const void* data, size_t size, const std::str
     }
     int bytes = cvt.needed ? cvt.len_cvt : cvt.len;
     std::vector<float> samples(static_cast<size_t>(bytes) / sizeof(float));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-    return AudioClip::Create(name, std::move(samples), spec.channels, spec.freq);
+    if (!samples.empty()) std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+    return made(std::move(samples));
 }
 
 // libvorbisfile reads from memory through these callbacks.

@@ -206,9 +206,13 @@ bool PrefsStore::OpenDatabase() {
     // process and a power loss; the log is checksummed, so a torn write never corrupts the file. (A synced
     // 2 KB write measures about 0.15 ms, see bench/prefs; NORMAL would skip the sync and risk the newest
     // commits on power loss.)
+    // The log is copied into the file every 100 commits and then cut back to 512 KB, so a long session
+    // keeps the store small (the default would let it grow to about 4 MB before reusing it).
     const char* setup =
         "PRAGMA journal_mode = WAL;"
         "PRAGMA synchronous = FULL;"
+        "PRAGMA wal_autocheckpoint = 100;"
+        "PRAGMA journal_size_limit = 524288;"
         "CREATE TABLE IF NOT EXISTS prefs("
         "key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL);";
     statements_ = std::make_unique<Statements>();

@@ -77,7 +77,9 @@ std::optional<Image> Image::Decode(const uint8_t* data, size_t size, std::string
     }
     stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
     if (!decoded) {
-        if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable image";
+        // stb's reason can be empty (an unknown chunk whose name starts with a zero byte).
+        const char* reason = stbi_failure_reason();
+        if (error) *error = reason && *reason ? reason : "unreadable image";
         return std::nullopt;
     }
     Image image;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavWriter.h"
@@ -65,6 +66,31 @@ TEST(AudioClip, BrokenFilesAreRefusedWithTheFileNamed) {
     std::string error;
     EXPECT_EQ(engine::AudioClip::LoadFromFile(dir / "missing.wav", &error), nullptr);
     EXPECT_NE(error.find("not found"), std::string::npos) << error;
+}
+
+// Headers that lie: a data chunk claiming 4 GB in a small file reads what the file holds (without asking
+// for 4 GB first); a rate no sound has is refused with a reason.
+TEST(AudioClip, WavHeadersAreNotTrusted) {
+    test::TempDir dir("audio");
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto path = dir / "long_claim.wav";
+    ASSERT_TRUE(engine::WavWriter::WriteFile(path, std::vector<float>(4410, 0.25f), 1, 44100));
+    std::string bytes = read(path);
+    const size_t data = bytes.find("data");
+    ASSERT_NE(data, std::string::npos);
+    bytes.replace(data + 4, 4, "\xf0\xff\xff\xff");
+    std::string error;
+    auto clip = engine::AudioClip::LoadFromMemory(bytes.data(), bytes.size(), "long_claim", &error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_NEAR(clip->length(), 0.1f, 0.002f);
+
+    path = dir / "slow_rate.wav";
+    ASSERT_TRUE(engine::WavWriter::WriteFile(path, std::vector<float>(100, 0.25f), 1, 500));
+    EXPECT_EQ(engine::AudioClip::LoadFromFile(path, &error), nullptr);
+    EXPECT_NE(error.find(path.string() + ": 1 channels at 500 Hz"), std::string::npos) << error;
 }
 
 TEST(AudioClip, ClipsMadeInCodeNeedSaneChannelsAndRate) {
