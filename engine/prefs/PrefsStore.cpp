@@ -10,6 +10,15 @@
 #include <fstream>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// Copies the page's storage folder to the browser's persistent storage (the page coalesces calls).
+EM_JS(void, marvask_web_persist_storage, (), {
+    if (Module.marvaskPersistStorage) Module.marvaskPersistStorage();
+});
+#endif
+
 namespace engine {
 namespace {
 
@@ -158,8 +167,15 @@ bool PrefsStore::OpenDatabase() {
     // process and a power loss; the log is checksummed, so a torn write never corrupts the file. (A synced
     // 2 KB write measures about 0.15 ms, see bench/prefs; NORMAL would skip the sync and risk the newest
     // commits on power loss.)
+#ifdef __EMSCRIPTEN__
+    // In the browser the file lives in memory and reaches the persistent storage as a whole after
+    // each commit (one storage transaction): a plain rollback journal is enough there.
+    const char* setup =
+        "PRAGMA journal_mode = DELETE;"
+#else
     const char* setup =
         "PRAGMA journal_mode = WAL;"
+#endif
         "PRAGMA synchronous = FULL;"
         "CREATE TABLE IF NOT EXISTS prefs("
         "key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL);";
@@ -255,8 +271,16 @@ bool PrefsStore::Step(sqlite3_stmt* statement) {
     if (!done) {
         Debug::LogError("Cannot write preferences file \"" + file_.string() + "\" (" + DatabaseError() + ")");
     }
+    // A write outside a group, or the group's COMMIT (which counts as read-only), is now in the file.
+    bool committed = done && sqlite3_get_autocommit(db_) &&
+                     (statement == statements_->commit || !sqlite3_stmt_readonly(statement));
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+#ifdef __EMSCRIPTEN__
+    if (committed) marvask_web_persist_storage();
+#else
+    (void)committed;
+#endif
     return done;
 }
 
