@@ -81,6 +81,26 @@ async function shot(s, name) {
   return file;
 }
 
+// Frame times of the page for `ms` milliseconds, from the browser's animation frames: the median
+// and the share of frames over 16.7 ms.
+async function frameStats(s, ms) {
+  return s.page.evaluate((ms) => new Promise((resolve) => {
+    const times = [];
+    let last = 0;
+    const end = performance.now() + ms;
+    function frame(t) {
+      if (last) times.push(t - last);
+      last = t;
+      if (t < end) return requestAnimationFrame(frame);
+      times.sort((a, b) => a - b);
+      const median = times.length ? times[Math.floor(times.length / 2)] : 0;
+      const over = times.length ? times.filter((x) => x > 16.7).length / times.length : 0;
+      resolve({ frames: times.length, medianMs: Math.round(median * 10) / 10, over16_7: Math.round(over * 1000) / 1000 });
+    }
+    requestAnimationFrame(frame);
+  }), ms);
+}
+
 async function attempt(name, body) {
   try {
     await body();
@@ -118,6 +138,7 @@ await attempt('first intro frame', async () => {
   await waitLine(s, /^web: first frame/, 60000);
   figures.firstIntroFrameSeconds = (Date.now() - s.started) / 1000;
   await shot(s, 'scene-intro');
+  figures.introFrames = await frameStats(s, 5000);
   check('first intro frame', true, `${figures.firstIntroFrameSeconds.toFixed(1)} s`);
   await s.page.close();
 });
@@ -127,6 +148,13 @@ for (const robot of robots) {
   await attempt(`autoplay robot ${robot}`, async () => {
     const s = await open(`index.html?args=--autoplay+--robot+${robot}+--bench`);
     await tapPlay(s);
+    if (robot === robots[0]) {
+      await waitLine(s, /autoplay: hub: arrived/, 120000);
+      await shot(s, 'scene-hub');
+      await waitLine(s, /autoplay: assembly: .* on the stand/, 120000);
+      figures.assemblyFrames = await frameStats(s, 3000);
+      await shot(s, 'scene-assembly');
+    }
     await waitFor(async () => (await exitCode(s)) !== undefined || s.lines.some((l) => /abort|pageerror/i.test(l)),
       'the end of the automated play', 600000);
     const code = await exitCode(s);
@@ -188,8 +216,27 @@ await attempt('tap-only road', async () => {
   await waitLine(s, /Intro: loading SelectScene/, 60000);
   await sleep(3000);
   await shot(s, 'scene-hub-touch');
+  figures.hubFrames = await frameStats(s, 5000);
   check('tap-only road', true);
   await s.page.close();
+});
+
+// 7. A browser without WebGL2 gets the message in both languages instead of the game.
+await attempt('no WebGL2 message', async () => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 720 });
+  await page.evaluateOnNewDocument(() => {
+    const original = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(base + 'index.html');
+  await page.waitForFunction(() => document.querySelectorAll('#nogl p').length === 2, { timeout: 30000 });
+  const texts = await page.evaluate(() => [...document.querySelectorAll('#nogl p')].map((p) => p.textContent));
+  await shot({ page }, 'page-no-webgl2');
+  check('no WebGL2 message', texts.length === 2 && texts.every((t) => t.length > 10), texts.join(' / '));
+  await page.close();
 });
 
 // 6. Pictures at a tablet's and a phone's size in landscape.
