@@ -221,6 +221,23 @@ await attempt('tap-only road', async () => {
   await s.page.close();
 });
 
+// 8. The canvas follows a resize at the device's pixel ratio, and the game's exit code reaches the page.
+await attempt('resize and exit code', async () => {
+  const s = await open('index.html?args=--seconds+6', { width: 1024, height: 768, scale: 2 });
+  await tapPlay(s);
+  await waitLine(s, /^web: first frame/, 60000);
+  await s.page.setViewport({ width: 900, height: 600, deviceScaleFactor: 2 });
+  const size = await waitFor(() => s.page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return c.width === 1800 && c.height === 1200 ? `${c.width}x${c.height}` : '';
+  }), 'the canvas at 1800x1200', 10000).catch(() => '');
+  await waitFor(async () => (await exitCode(s)) !== undefined, 'the end of the run', 60000);
+  const code = await exitCode(s);
+  const logged = s.lines.includes('exit 0');
+  check('resize and exit code', size !== '' && code === 0 && logged, `canvas ${size || 'not resized'}, exit ${code}`);
+  await s.page.close();
+});
+
 // 7. A browser without WebGL2 gets the message in both languages instead of the game.
 await attempt('no WebGL2 message', async () => {
   const page = await browser.newPage();
