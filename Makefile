@@ -14,7 +14,7 @@ KILLS ?= 1000
 SOAK_JOBS ?= 4
 SOAK_SECONDS ?= 3600
 
-.PHONY: all setup configure build run test bench clean fuzz check-asan kill-soak soak
+.PHONY: all setup configure build run test bench clean fuzz check-asan kill-soak soak web serve-web test-web
 
 all: build
 
@@ -58,3 +58,16 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The web build: `make web` builds the page into build-web/www/, `make serve-web` serves it on
+# 127.0.0.1:8080, `make test-web` plays it in headless chromium (tests/web/).
+WEB_BUILD ?= build-web
+
+web:
+	@bash scripts/web-build $(WEB_BUILD)
+
+serve-web: web
+	python3 scripts/web-serve.py $(WEB_BUILD)/www 8080
+
+test-web: web
+	node tests/web/run.mjs $(WEB_BUILD)/www

@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputRecording.h"
 #include "engine/loc/Localization.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 
@@ -121,11 +122,11 @@ int main(int argc, char** argv) {
         }
     }
     if (options.autoplay) bootstrap.Autoplay(options.robots, options.soak);
-    engine.Run(options.frames, options.seconds);
-    int code = bootstrap.Finish();
-    systems.Finish();
-    engine.Shutdown();
-    engine::PlayerPrefs::Use(nullptr);
-    if (engine.hasContentError()) return 1;
-    return code;
+    return engine::RunMainLoop(engine, options.frames, options.seconds, [&] {
+        int code = bootstrap.Finish();
+        systems.Finish();
+        engine.Shutdown();
+        engine::PlayerPrefs::Use(nullptr);
+        return engine.hasContentError() ? 1 : code;
+    });
 }

@@ -5,6 +5,8 @@
 
 #include "engine/core/Object.h"
 
+#include "engine/core/AtomicSharedPtr.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -140,7 +142,11 @@ private:
         }
     }
 
+#ifdef __cpp_lib_atomic_shared_ptr
     std::atomic<std::shared_ptr<const List>> handlers_;
+#else
+    AtomicSharedPtr<const List> handlers_;
+#endif
 };
 
 }  // namespace engine

@@ -73,8 +73,19 @@ bool Plan(NavMeshDataState& s, dtPolyRef startRef, Vector3 start, Vector3 target
 }  // namespace
 
 struct NavMeshAgentState {
-    dtPathCorridor corridor;
-    dtQueryFilter filter = WalkableFilter();
+    // Detour's path state, made when the agent first walks (an agent that never does needs none).
+    struct Paths {
+        dtPathCorridor corridor;
+        dtQueryFilter filter = WalkableFilter();
+        Paths() { corridor.init(kMaxPath); }
+    };
+    std::unique_ptr<Paths> paths;
+    Paths& detour() {
+        if (!paths) paths = std::make_unique<Paths>();
+        return *paths;
+    }
+    dtPathCorridor& corridor() { return detour().corridor; }
+    dtQueryFilter& filter() { return detour().filter; }
     NavMeshDataPtr on;  // the mesh the agent stands on
     uint64_t version = 0;  // of that mesh when the agent was placed on it
     uint64_t build = 0;
@@ -87,7 +98,6 @@ struct NavMeshAgentState {
     Vector3 written{0};   // transform position the agent last set
     Vector3 velocity{0}, desired{0};
     float remaining = 0;
-    NavMeshAgentState() { corridor.init(kMaxPath); }
 };
 
 NavMeshAgent::NavMeshAgent() : state_(std::make_unique<NavMeshAgentState>()) {}
@@ -116,7 +126,7 @@ bool Place(NavMeshAgentState& s, Vector3 at) {
     s.on = p.data;
     s.version = p.data->version();
     s.build = p.data->state().build;
-    s.corridor.reset(p.ref, &p.point.x);
+    s.corridor().reset(p.ref, &p.point.x);
     s.position = p.point;
     return true;
 }
@@ -126,7 +136,7 @@ int Corners(NavMeshAgentState& s, NavMeshDataState& mesh, Vector3* out) {
     float corners[3 * 3];
     unsigned char flags[3];
     dtPolyRef polys[3];
-    int n = s.corridor.findCorners(corners, flags, polys, 3, mesh.query.get(), &s.filter);
+    int n = s.corridor().findCorners(corners, flags, polys, 3, mesh.query.get(), &s.filter());
     float remaining = 0;
     Vector3 from = s.position;
     for (int i = 0; i < n; ++i) {
@@ -134,7 +144,7 @@ int Corners(NavMeshAgentState& s, NavMeshDataState& mesh, Vector3* out) {
         remaining += glm::length(out[i] - from);
         from = out[i];
     }
-    const float* target = s.corridor.getTarget();
+    const float* target = s.corridor().getTarget();
     if (!(n > 0 && (flags[n - 1] & DT_STRAIGHTPATH_END)))
         remaining += glm::length(Vector3(target[0], target[1], target[2]) - from);
     s.remaining = remaining;
@@ -147,9 +157,9 @@ bool Replan(NavMeshAgentState& s) {
     std::vector<dtPolyRef> path;
     Vector3 end;
     bool complete = false;
-    s.hasPath = Plan(mesh, s.corridor.getFirstPoly(), s.position, s.destination, path, end, complete);
+    s.hasPath = Plan(mesh, s.corridor().getFirstPoly(), s.position, s.destination, path, end, complete);
     if (s.hasPath) {
-        s.corridor.setCorridor(&end.x, path.data(), static_cast<int>(path.size()));
+        s.corridor().setCorridor(&end.x, path.data(), static_cast<int>(path.size()));
         Vector3 corners[3];
         Corners(s, mesh, corners);
     }
@@ -258,11 +268,11 @@ void NavMeshAgent::Tick(float dt) {
     if (s.hasPath && !arrived && glm::length(step) > s.remaining) step *= s.remaining / glm::length(step);
     if (glm::length(step) > 0) {
         Vector3 wanted = s.position + step;
-        s.corridor.movePosition(&wanted.x, mesh.query.get(), &s.filter);
-        const float* p = s.corridor.getPos();
+        s.corridor().movePosition(&wanted.x, mesh.query.get(), &s.filter());
+        const float* p = s.corridor().getPos();
         s.position = Vector3(p[0], p[1], p[2]);
         float h = 0;
-        if (dtStatusSucceed(mesh.query->getPolyHeight(s.corridor.getFirstPoly(), p, &h))) s.position.y = h;
+        if (dtStatusSucceed(mesh.query->getPolyHeight(s.corridor().getFirstPoly(), p, &h))) s.position.y = h;
     }
     if (updatePosition) {
         t->SetPosition(s.position + Vector3(0, baseOffset, 0));

@@ -3,10 +3,14 @@
 #include "engine/platform/Platform.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +23,17 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 
+#ifdef __EMSCRIPTEN__
+// In the browser: its own view of the network, and a link opened in a new tab that cannot reach
+// back into the game's page.
+EM_JS(int, marvask_web_online, (), { return navigator.onLine ? 1 : 0; });
+EM_JS(int, marvask_web_open_url, (const char* url), {
+    window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+    return 1;
+});
+#else
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -34,6 +48,11 @@ PlatformState& State() {
     return state;
 }
 
+#ifdef __EMSCRIPTEN__
+bool AnyNetworkInterfaceUp() { return marvask_web_online() != 0; }
+
+bool SpawnXdgOpen(const std::string& url) { return marvask_web_open_url(url.c_str()) != 0; }
+#else
 bool AnyNetworkInterfaceUp() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
@@ -66,6 +85,7 @@ bool SpawnXdgOpen(const std::string& url) {
     }).detach();
     return true;
 }
+#endif
 
 std::filesystem::path Resolve(const std::string& path) {
     std::filesystem::path p(path);

@@ -4,6 +4,16 @@
 #include <cstdio>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page's safe-area insets (CSS env(safe-area-inset-*)) in device pixels: 0 top, 1 right,
+// 2 bottom, 3 left.
+EM_JS(int, marvask_web_safe_inset, (int side), {
+    return Module.marvaskSafeInset ? Module.marvaskSafeInset(side) : 0;
+});
+#endif
+
 namespace engine {
 
 namespace {
@@ -36,6 +46,15 @@ bool Screen::fullScreen() {
 Rect Screen::safeArea() {
     const ScreenState& s = State();
     Rect whole{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+#ifdef __EMSCRIPTEN__
+    if (!s.safeArea) {
+        float top = static_cast<float>(marvask_web_safe_inset(0));
+        float right = static_cast<float>(marvask_web_safe_inset(1));
+        float bottom = static_cast<float>(marvask_web_safe_inset(2));
+        float left = static_cast<float>(marvask_web_safe_inset(3));
+        return {left, bottom, std::max(0.0f, whole.width - left - right), std::max(0.0f, whole.height - top - bottom)};
+    }
+#endif
     if (!s.safeArea) return whole;
     // Keep the override inside the screen so layout code never sees negative margins.
     float x0 = Mathf::Clamp(s.safeArea->xMin(), 0.0f, whole.width);

@@ -11,6 +11,15 @@
 #include <fstream>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// Copies the page's storage folder to the browser's persistent storage (the page coalesces calls).
+EM_JS(void, marvask_web_persist_storage, (), {
+    if (Module.marvaskPersistStorage) Module.marvaskPersistStorage();
+});
+#endif
+
 namespace engine {
 namespace {
 
@@ -208,8 +217,15 @@ bool PrefsStore::OpenDatabase() {
     // commits on power loss.)
     // The log is copied into the file every 100 commits and then cut back to 512 KB, so a long session
     // keeps the store small (the default would let it grow to about 4 MB before reusing it).
+#ifdef __EMSCRIPTEN__
+    // In the browser the file lives in memory and reaches the persistent storage as a whole after
+    // each commit (one storage transaction): a plain rollback journal is enough there.
+    const char* setup =
+        "PRAGMA journal_mode = DELETE;"
+#else
     const char* setup =
         "PRAGMA journal_mode = WAL;"
+#endif
         "PRAGMA synchronous = FULL;"
         "PRAGMA wal_autocheckpoint = 100;"
         "PRAGMA journal_size_limit = 524288;"
@@ -319,9 +335,19 @@ void PrefsStore::WriteKept() {
 bool PrefsStore::Step(sqlite3_stmt* statement) {
     int stepped = sqlite3_step(statement);
     bool done = stepped == SQLITE_DONE || stepped == SQLITE_ROW;
-    if (!done) Problem("Cannot write preferences file \"" + file_.string() + "\" (" + DatabaseError() + ")");
+    if (!done) {
+        Problem("Cannot write preferences file \"" + file_.string() + "\" (" + DatabaseError() + ")");
+    }
+    // A write outside a group, or the group's COMMIT (which counts as read-only), is now in the file.
+    bool committed = done && sqlite3_get_autocommit(db_) &&
+                     (statement == statements_->commit || !sqlite3_stmt_readonly(statement));
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+#ifdef __EMSCRIPTEN__
+    if (committed) marvask_web_persist_storage();
+#else
+    (void)committed;
+#endif
     return done;
 }
 

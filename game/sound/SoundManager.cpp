@@ -101,7 +101,7 @@ void SoundManager::SFXPlay(SfxType type) {
     for (engine::AudioSource* source : data.soundObject->GetComponents<engine::AudioSource>()) {
         source->Play();
         // Each player is listed once, however often it is started.
-        if (std::find(sfxSources.begin(), sfxSources.end(), source) == sfxSources.end())
+        if (std::none_of(sfxSources.begin(), sfxSources.end(), [source](const auto& s) { return s.get() == source; }))
             sfxSources.emplace_back(source);
     }
 }

@@ -4,7 +4,11 @@
 // state | frame (screen target, shadows, cameras, overlay, present, read-back).
 #include "engine/render/gl/GLBackend.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL2
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <array>
 #include <cstring>
@@ -66,7 +70,13 @@ GLuint Compile(GLenum kind, const std::string& source, std::string* error) {
 
 bool Link(Program& p, const char* vertex, const char* fragment, const std::string& defines,
           std::string* error) {
+#ifdef __EMSCRIPTEN__
+    // The same sources as GLSL ES 3.00 for WebGL2.
+    std::string header = "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                         "precision highp sampler2DShadow;\n" + defines;
+#else
     std::string header = "#version 330 core\n" + defines;
+#endif
     GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
     if (!vs) return false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, error);
@@ -665,7 +675,7 @@ void GLBackend::State::DrawShadowMap(const CameraPass& pass) {
     if (shadowSize != size) {
         if (!shadowTexture) glGenTextures(1, &shadowTexture);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -676,7 +686,8 @@ void GLBackend::State::DrawShadowMap(const CameraPass& pass) {
         if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-        glDrawBuffer(GL_NONE);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
         shadowSize = size;
     }
@@ -714,11 +725,13 @@ GLBackend::GLBackend() : state_(std::make_unique<State>()) {}
 GLBackend::~GLBackend() = default;
 
 std::unique_ptr<GLBackend> GLBackend::Create(const GLBackendOptions& options, std::string* error) {
+#ifndef __EMSCRIPTEN__
     if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
         if (error)
             *error = "OpenGL 3.3 core is not available (version " + std::to_string(epoxy_gl_version()) + ")";
         return nullptr;
     }
+#endif
     std::unique_ptr<GLBackend> backend(new GLBackend());
     State& s = *backend->state_;
     s.options = options;
@@ -770,7 +783,11 @@ void GLBackend::BeginFrame(Vector2Int screenSize) {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
+#ifdef __EMSCRIPTEN__
+    glClearDepthf(1.0f);
+#else
     glClearDepth(1.0);
+#endif
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 

@@ -2,6 +2,7 @@
 #include "game/data/internal/JsonRecords.h"
 
 #include "engine/core/Document.h"
+#include "engine/core/FloatText.h"
 
 #include <charconv>
 #include <cmath>
@@ -111,9 +112,7 @@ void AppendFloat(std::string& out, float value) {
         out += "null";  // JSON has no infinities; reads back as the field's default
         return;
     }
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    out += engine::ShortestFloatText(value);
 }
 
 std::string Shown(const Json& value) {

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/core/Debug.h"
+#include "engine/core/FloatText.h"
 
-#include <charconv>
 #include <map>
 #include <string>
 
@@ -13,9 +13,7 @@ namespace Pellix::Util::internal {
 inline void LogPickShares(const std::map<int, int>& hitsByResult, int draws) {
     for (const auto& [result, hits] : hitsByResult) {
         float share = static_cast<float>(hits) / static_cast<float>(draws) * 100.0f;
-        char text[32];
-        auto written = std::to_chars(text, text + sizeof text, share);
-        engine::Debug::Log(std::to_string(result) + " : " + std::string(text, written.ptr) + "%");
+        engine::Debug::Log(std::to_string(result) + " : " + engine::ShortestFloatText(share) + "%");
     }
 }
 
