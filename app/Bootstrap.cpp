@@ -35,22 +35,16 @@ std::vector<std::string> BuildScenes() { return {std::begin(kBuildScenes), std::
 
 namespace {
 
-// Frame-time figures for --bench.
-class FrameTimer final : public engine::EngineSystem {
+// With --bench a frame ends when the GPU has finished it, so its time is the whole frame's cost.
+class FinishFrames final : public engine::EngineSystem {
 public:
-    void OnFrameStart() override { start_ = std::chrono::steady_clock::now(); }
+    explicit FinishFrames(engine::RenderSystem*& renderer) : renderer_(renderer) {}
     void OnFrameEnd() override {
-        double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-        total += ms;
-        worst = std::max(worst, ms);
-        ++frames;
+        if (renderer_) renderer_->backend().WaitIdle();
     }
-    double total = 0, worst = 0;
-    long long frames = 0;
 
 private:
-    std::chrono::steady_clock::time_point start_;
+    engine::RenderSystem*& renderer_;
 };
 }  // namespace
 
@@ -73,7 +67,8 @@ struct Bootstrap::Parts {
     std::unique_ptr<engine::InputRecorder> recorder;
     std::unique_ptr<engine::InputReplay> replay;
     engine::Ref<AutoPlayer> autoplayer;
-    FrameTimer timer;
+    engine::RenderSystem* drawing = nullptr;
+    FinishFrames finishFrames{drawing};
     int exitCode = 0;
 };
 
@@ -83,7 +78,7 @@ Bootstrap::Bootstrap(engine::Engine& engine, const Options& options)
 Bootstrap::~Bootstrap() {
     engine_.pollInput = nullptr;
     if (parts_->renderer) engine_.RemoveSystem(parts_->renderer.get());
-    engine_.RemoveSystem(&parts_->timer);
+    engine_.RemoveSystem(&parts_->finishFrames);
 }
 
 bool Bootstrap::Start() {
@@ -140,6 +135,8 @@ bool Bootstrap::Start() {
         if (p.window) {
             engine::GLBackendOptions glOptions;
             glOptions.presentToWindow = !options_.headless;
+            glOptions.samples = options_.msaa.value_or(glOptions.samples);
+            glOptions.automaticSamples = !options_.msaa;
             backend = engine::GLBackend::Create(glOptions, &error);
         }
         if (!backend) {
@@ -164,7 +161,11 @@ bool Bootstrap::Start() {
         p.renderer = std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullBackend>());
     }
     engine_.AddSystem(p.renderer.get());
-    engine_.AddSystem(&p.timer);
+    if (options_.bench) {
+        p.drawing = p.renderer.get();
+        engine_.AddSystem(&p.finishFrames);
+        engine_.frameStats().Enable();
+    }
     p.ui = std::make_unique<engine::UiSystem>(engine_);
     p.uiRenderer = std::make_unique<engine::UiRenderer>(*p.ui, *p.renderer);
 
@@ -226,13 +227,14 @@ int Bootstrap::Finish() {
             if (code == 0) code = 1;
         }
     }
-    if (options_.bench && p.timer.frames > 0) {
+    if (options_.bench && !engine_.frameStats().scenes().empty()) {
         const engine::RenderStats& stats = p.renderer->stats();
-        std::printf(
-            "frames %lld  mean %.3f ms  worst %.3f ms  (%.1f fps)  renderer %s  draws %d  triangles %lld\n",
-            p.timer.frames, p.timer.total / p.timer.frames, p.timer.worst,
-            1000.0 * p.timer.frames / std::max(p.timer.total, 1e-9), p.renderer->backend().name(),
-            stats.drawCalls, static_cast<long long>(stats.triangles));
+        std::string renderer = p.renderer->backend().name();
+        if (auto* gl = dynamic_cast<engine::GLBackend*>(&p.renderer->backend()))
+            renderer += " (" + gl->rendererName() + ", " + std::to_string(gl->samples()) + "x multisampling)";
+        std::printf("bench: renderer %s  last frame: draws %d  triangles %lld\n", renderer.c_str(), stats.drawCalls,
+                    static_cast<long long>(stats.triangles));
+        std::printf("%s", engine_.frameStats().Table().c_str());
     }
     return code;
 }

@@ -2,6 +2,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/internal/Lifecycle.h"
 #include "engine/core/internal/RoutineScheduler.h"
@@ -61,6 +63,7 @@ float Engine::MeasureFrameTime() {
 // One frame, top to bottom.
 void Engine::Step(std::optional<float> frameTime) {
     current = this;
+    frameStats_.BeginFrame();
 
     // Time: the frame's length is injected (deterministic runs) or measured.
     float measured = MeasureFrameTime();
@@ -106,6 +109,10 @@ void Engine::Step(std::optional<float> frameTime) {
     lifecycle_->RunHook(kHookAfterFrame);
     for (EngineSystem* s : systems_) s->OnFrameEnd();
     lifecycle_->ProcessDestroys();
+    if (frameStats_.enabled()) {
+        Scene* active = scenes_->active();
+        frameStats_.EndFrame(active ? active->name() : std::string());
+    }
 }
 
 int64_t Engine::Run(int64_t maxFrames, double maxSeconds) {

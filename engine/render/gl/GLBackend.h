@@ -14,6 +14,10 @@ namespace engine {
 struct GLBackendOptions {
     // Multisampling of the screen target (1 = off).
     int samples = 4;
+    // Let the machine decide (the game's default): a software rasteriser draws without
+    // multisampling, and so does a window whose frames keep running over budget; each drop is
+    // logged. Off: exactly `samples`.
+    bool automaticSamples = false;
     // Copy each frame to the window's framebuffer (off for headless runs).
     bool presentToWindow = true;
 };
@@ -34,6 +38,12 @@ public:
     void WaitIdle() override;
 
     std::string rendererName() const;
+    // Samples per pixel of the screen target now (1 = no multisampling).
+    int samples() const;
+    // Changes the multisampling from the next frame on (a quality setting); ends the automatic choice.
+    void SetSamples(int samples);
+    // Whether the GL renderer draws on the CPU (Mesa's llvmpipe, softpipe, SwiftShader ...).
+    static bool IsSoftwareRenderer(const std::string& rendererName);
 
     struct State;
 
