@@ -15,7 +15,7 @@ constexpr bool kHaveThreads = true;
 
 Workers::Workers(int threads) {
     if (!kHaveThreads) return;
-    if (threads <= 0) threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 8);
+    if (threads < 0) threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 8);
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
 }
 

@@ -19,8 +19,10 @@ namespace engine {
 
 class Workers {
 public:
-    // `threads` 0: one per core but one (for the main thread), at most 8; without thread support, none.
-    explicit Workers(int threads = 0);
+    static constexpr int kOnePerCore = -1;
+    // kOnePerCore: one thread per core but one (the main thread's), at most 8. 0, or a platform
+    // without threads: none, and every job runs inside Run.
+    explicit Workers(int threads = kOnePerCore);
     ~Workers();  // finishes every queued job, then joins
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
