@@ -41,6 +41,7 @@ using autoplay::OpenPopupWith;
 namespace {
 
 constexpr int kTransformButton = 6;
+constexpr const char* kJoystickPath = "InputsCanvas/SafeArea/Pad/Joystick";
 // The state of the close-up fade's animator while it covers and uncovers the screen.
 constexpr const char* kFadeState = "FadeOut";
 // Taps on one mark that led nowhere before the player tries the others first.
@@ -121,8 +122,8 @@ std::optional<engine::Rect> TouchRectOf(Mark* mark) {
     return rect->WorldRect();
 }
 
-// A point of `mark` that no other shown mark covers (marks of obstacles close together overlap on
-// screen, and the one drawn on top would take the tap); nullopt when it is covered everywhere.
+// A point of `mark` that no other shown mark and no control covers (marks of obstacles close together
+// overlap on screen, and whatever is drawn on top takes the tap); nullopt when it is covered everywhere.
 std::optional<engine::Vector2> FreePointOf(Mark* mark) {
     std::optional<engine::Rect> own = TouchRectOf(mark);
     if (!own || !MarkController::Instance) return std::nullopt;
@@ -130,6 +131,9 @@ std::optional<engine::Vector2> FreePointOf(Mark* mark) {
     for (const auto& other : MarkController::Instance->marks)
         if (other.get() != mark && Tappable(other.get()))
             if (std::optional<engine::Rect> r = TouchRectOf(other.get())) others.push_back(*r);
+    // The controls and the home button are drawn above the marks and would take the tap.
+    for (const auto& control : MarkController::Instance->controlAreas)
+        if (control && control->gameObject()->activeInHierarchy()) others.push_back(control->WorldRect());
     const engine::Vector2 centre = own->center();
     const engine::Vector2 reach = own->size() * 0.35f;
     for (engine::Vector2 step : {engine::Vector2(0, 0), engine::Vector2(-1, 0), engine::Vector2(1, 0), engine::Vector2(0, 1),
@@ -181,10 +185,10 @@ bool TransformOwned() {
 
 std::string ModeName(int modeId) { return modeId == 0 ? "dino" : "car"; }
 
-// An open popup that waits for a tap (a notice or an alert), other than the clear popup.
+// An open notice that waits for a tap.
 UIPopupBehaviour* OpenNotice() {
     for (UIPopupBehaviour* popup : {OpenPopupWith<UIPopupUnlockCharacterSkill>(), OpenPopupWith<UIPopupUnlockCharacterTransform>(),
-                                    OpenPopupWith<UIPopupUnlockMark>(), OpenPopupWith<UIPopupAlert>()})
+                                    OpenPopupWith<UIPopupUnlockMark>()})
         if (popup) return popup;
     return nullptr;
 }
@@ -215,13 +219,29 @@ engine::Coroutine AutoPlayer::IPlayStage(int characterId) {
                 UIPopupBehaviour* p = shown.get();
                 return p && p->root && p->root->activeInHierarchy() ? p : nullptr;
             };
-            // The skill notice shows its skill once on the robot first.
-            co_await ICloseNotice(what, open, OpenPopupWith<UIPopupUnlockCharacterSkill>() == notice ? 2.5f : 1.0f);
+            // The skill notice shows its skill once on the robot first, and puts the robot back in
+            // the second after it closes.
+            bool skillNotice = OpenPopupWith<UIPopupUnlockCharacterSkill>() == notice;
+            co_await ICloseNotice(what, open, skillNotice ? 2.5f : 1.0f);
+            if (skillNotice) co_await engine::WaitForSeconds(1.5f);
+            continue;
+        }
+        // An alert on the stage (a stray tap on the home button asks whether to go home, a failed ad
+        // says so): answered with its "no" when it has one, else its "ok".
+        if (UIPopupBehaviour* alert = OpenPopupWith<UIPopupAlert>()) {
+            engine::Transform* no = alert->transform()->Find("Root/Window/No");
+            engine::Ref<engine::GameObject> answer = no && no->gameObject()->activeInHierarchy()
+                                                         ? no->gameObject()
+                                                         : autoplay::ConfirmButtonUnder(alert->gameObject());
+            Expect("the alert " + alert->gameObject()->name + " on the stage to close");
+            co_await ITapObject(answer);
             continue;
         }
         PlayModeManager* manager = Manager();
         if (manager && manager->IsCleared()) break;
-        std::function<bool()> ready = [] { return StageReady() || ClearPopupOpen() || OpenNotice() != nullptr; };
+        std::function<bool()> ready = [] {
+            return StageReady() || ClearPopupOpen() || OpenNotice() != nullptr || OpenPopupWith<UIPopupAlert>() != nullptr;
+        };
         std::string readyWhat = "the robot of " + name + " to take orders";
         co_await IWaitFor(readyWhat, ready);
         if (!StageReady()) continue;
@@ -245,9 +265,14 @@ engine::Coroutine AutoPlayer::IPlayStage(int characterId) {
             turns = 0;
             continue;
         }
-        // Marks are left but none can be tapped (off screen, or on top of each other): turn the
-        // camera a little as a child would drag it, and try them all again.
-        if (InEntryMode() && MarkController::Instance && !MarkController::Instance->marks.empty() && turns < kMaxTurns) {
+        // Shown marks are left but none can be tapped (off screen, or on top of each other): turn the
+        // camera a little as a child would drag it, and try them all again. (Hidden marks wait for
+        // their skill below.)
+        bool shownLeft = false;
+        if (MarkController::Instance)
+            for (const auto& mark : MarkController::Instance->marks)
+                shownLeft = shownLeft || (mark && mark->root && mark->root->activeInHierarchy());
+        if (InEntryMode() && shownLeft && turns < kMaxTurns) {
             ++turns;
             co_await ITurnCamera();
             tries.clear();
@@ -267,7 +292,9 @@ engine::Coroutine AutoPlayer::IPlayStage(int characterId) {
             continue;
         }
         // 4. Everything owned and no mark left: the clear check follows the last completing event.
-        std::function<bool()> cleared = [] { return ClearPopupOpen() || OpenNotice() != nullptr; };
+        std::function<bool()> cleared = [] {
+            return ClearPopupOpen() || OpenNotice() != nullptr || OpenPopupWith<UIPopupAlert>() != nullptr;
+        };
         std::string clearWhat = "the clear popup of " + name;
         co_await IWaitFor(clearWhat, cleared);
     }
@@ -326,7 +353,10 @@ engine::Coroutine AutoPlayer::IUseMark(std::string name, Mark* mark, std::map<in
     co_await engine::NextFrame{};
     while (!finished_ && !arrived()) {
         if (gaveUp()) {
+            // No way from where it stands (a close-up stand can leave it off the walkable ground):
+            // walk it a few steps with the joystick, as a child would, before the next try.
             ++(*tries)[id];
+            co_await IWalkABit();
             co_return;
         }
         // Walking counts as moving on.
@@ -373,6 +403,15 @@ engine::Coroutine AutoPlayer::IWatchObstacles(std::string name) {
         }
         co_await engine::NextFrame{};
     }
+}
+
+engine::Coroutine AutoPlayer::IWalkABit() {
+    engine::GameObject* joystick = autoplay::ActiveObject(kJoystickPath);
+    std::optional<engine::Vector2> centre = joystick ? ScreenPointOf(joystick) : std::nullopt;
+    if (!centre) co_return;
+    engine::Vector2 back = *centre - engine::Vector2(0.0f, autoplay::ScreenSize().y * 0.08f);
+    co_await IDrag(*centre, back, 0.8f);
+    co_await engine::WaitForSeconds(0.3f);
 }
 
 engine::Coroutine AutoPlayer::ITurnCamera() {

@@ -98,11 +98,13 @@ engine::Coroutine AutoPlayer::ICloseNotice(std::string what, std::function<UIPop
     std::function<bool()> shown = [open] { return open() != nullptr; };
     co_await IWaitFor(what, shown);
     co_await engine::WaitForSeconds(linger);
-    engine::Ref<engine::GameObject> ok = autoplay::ConfirmButtonUnder(open()->gameObject());
-    co_await ITapObject(ok);
-    std::function<bool()> closed = [open] { return open() == nullptr; };
-    std::string closedWhat = what + " to close";
-    co_await IWaitFor(closedWhat, closed);
+    // Another popup shown over it a moment later (a pick-up line) may take the tap: tap again.
+    Expect(what + " to close");
+    while (!finished_ && open()) {
+        engine::Ref<engine::GameObject> ok = autoplay::ConfirmButtonUnder(open()->gameObject());
+        co_await ITapObject(ok);
+        for (int frame = 0; frame < 60 && open(); ++frame) co_await engine::NextFrame{};
+    }
 }
 
 engine::Coroutine AutoPlayer::IPlayScene(int characterId) {

@@ -95,6 +95,8 @@ private:
     // Presses the transform button (unlocking the transform first when it is locked) and waits for
     // the robot of the other mode.
     engine::Coroutine ITransformRobot(std::string name);
+    // Pushes the joystick back for a moment: the robot walks a few steps toward the camera.
+    engine::Coroutine IWalkABit();
     // Drags across the stage to turn the orbit camera a little.
     engine::Coroutine ITurnCamera();
     // Waits a moment for the ad offer after a press; offerSeen_ tells whether it opened.

@@ -96,7 +96,12 @@ engine::Coroutine UIPopupUnlockCharacterSkill::IClose(engine::Ref<Robot> robot) 
         }
         robot->isPopup = false;
         if (CharacterBehaviour* model = robot->GetCharacterBehaviour()) model->DestroyEffect();
-        if (playerInputs) playerInputs->states = States::Idle;
+        if (playerInputs) {
+            playerInputs->states = States::Idle;
+            // The cut-short demonstration's effects stop coming, and its end rule goes with it.
+            playerInputs->ActionNum = 0;
+        }
+        robot->isEndAction = false;
     }
     if (uiPopupRenderCameraController) uiPopupRenderCameraController->Hide();
     if (robot && robot->animator) robot->animator->SetEnabled(true);

@@ -9,6 +9,11 @@ namespace {
 constexpr const char* kRunState = "Armature|Anky_Run";
 }
 
+void PlayModeAnky::Methods(engine::MethodTable& t) {
+    Robot::Methods(t);
+    t.Add("Run", &PlayModeAnky::Run);
+}
+
 void PlayModeAnky::SettingInit(float) {
     TakeEyes(eyeMeshRenderer.get(), eyeMaterial, normalEye);
     if (playerInputMovement) playerInputMovement->moveSpeed = 17.5f;

@@ -8,6 +8,11 @@ namespace {
 constexpr const char* kTackleState = "Armature|Max_Tackle";
 }
 
+void PlayModeMaxCar::Methods(engine::MethodTable& t) {
+    Robot::Methods(t);
+    t.Add("JumpSfx", &PlayModeMaxCar::JumpSfx);
+}
+
 void PlayModeMaxCar::SettingInit(float) {
     if (playerInputMovement) playerInputMovement->moveSpeed = 45;
     speed = 20;

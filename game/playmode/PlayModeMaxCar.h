@@ -27,6 +27,8 @@ public:
         MARVASK_FIELD(v, hashJump);
     }
 
+    // The base's operations and this robot's own for animation events.
+    static void Methods(engine::MethodTable& t);
     void SettingInit(float speedValue) override;
     void InputKey(const std::string&) override {}
     void InputAction1() override;

@@ -19,10 +19,17 @@ void PlayerInputProvider::Awake() {
     press = &engine::Input::screenPress();
 }
 
+void PlayerInputProvider::OnDisable() {
+    isScreenPressed = false;
+    allowsInput = false;
+}
+
 void PlayerInputProvider::Update() {
     if (!press) return;
     engine::Vector2 pointer = engine::Input::pointerPosition();
-    if (press->WasPressedThisFrame()) {
+    // The first frame this provider sees a press counts as its start: the camera's layer mask may
+    // switch the provider on only in the frame the press began.
+    if (press->IsPressed() && !isScreenPressed) {
         isScreenPressed = true;
         if (!Pellix::Util::SystemUtil::IsPointerOverInterface()) allowsInput = true;
         lastPointer = pointer;

@@ -18,6 +18,7 @@ public:
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
     float GetAxisValue(int axis) override;
 
 private:

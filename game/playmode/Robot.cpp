@@ -35,6 +35,8 @@ float Heading(const engine::Transform* t) { return t->eulerAngles().y; }
 
 // --- creation ---------------------------------------------------------------------------------
 
+void Robot::Methods(engine::MethodTable& t) { t.Add("MovementSfxEvent", &Robot::MovementSfxEvent); }
+
 void Robot::Awake() {
     if (auto* c = GetComponent<CharacterBehaviour>()) characterBehaviour = c;
     if (auto* p = GetComponent<PlayerInputs>()) playerInputs = p;
@@ -99,6 +101,8 @@ void Robot::Update() {
 
 void Robot::StateMachine() {
     if (!playerInputs) return;
+    // An action cut short from outside (the notice's close sets Idle) leaves no mark on the next one.
+    if (playerInputs->states != States::Action) actionAnimationStarted = false;
     switch (playerInputs->states) {
         case States::Idle:
             if (animator) animator->SetBool("isWalk", false);

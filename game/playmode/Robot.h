@@ -70,6 +70,8 @@ public:
     bool isNoneTrigger = false;
 
     void Fields(engine::FieldVisitor& v) override;
+    // Operations animation events may call by name.
+    static void Methods(engine::MethodTable& t);
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -96,6 +98,7 @@ public:
     virtual void HandlerFireSkillChanged(FireProjectileEffect* fireProjectile);
     // Speeds and the variant's own set-up.
     virtual void SettingInit(float speedValue);
+    // A hook for the walk clips' footstep events; robots make no sound of their own here.
     virtual void MovementSfxEvent() {}
 
     // Calls back, at the end of the frame, with the length in seconds of the clip now playing on the

@@ -1,6 +1,7 @@
 // Robot content wiring: component registration, shape meshes, eye textures and atlas documents.
 #include "game/playmode/RobotContent.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -37,6 +38,7 @@
 #include "game/playmode/DetectRobotFallenBehaviour.h"
 #include "game/playmode/PlayerInputKey.h"
 #include "game/playmode/PlayerInputProvider.h"
+#include "game/playmode/UIAtlasSprite.h"
 #include "game/playmode/UICanvasPlayerInputs.h"
 #include "game/playmode/UIKeyboardPlayerInputs.h"
 #include "game/playmode/UIVirtualButton.h"
@@ -211,8 +213,9 @@ std::shared_ptr<engine::Texture> RobotTexture(const std::string& name) {
 }
 
 // Sprites named in documents: "Controls/Icon_Check" is the sprite Icon_Check of the atlas document
-// controls/sprites/Controls.json (or robots/sprites/), read once; a bare name is looked up in the
-// controls' atlas, then the play buttons' (what a clone of a document-made image writes back).
+// Controls.json in the sprites folder of a content set (content/controls/sprites/, robots/sprites/,
+// any <set>/sprites/), read once; a bare name is looked up in the controls' atlas, then the play
+// buttons' (what a clone of a document-made image writes back).
 std::shared_ptr<engine::Sprite> RobotSprite(const std::string& name) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<engine::SpriteAtlas>> atlases;
@@ -220,9 +223,13 @@ std::shared_ptr<engine::Sprite> RobotSprite(const std::string& name) {
         auto it = atlases.find(key);
         if (it != atlases.end()) return it->second;
         std::shared_ptr<engine::SpriteAtlas> atlas;
-        for (const char* folder : {"controls/sprites", "robots/sprites"}) {
-            std::filesystem::path file = ContentDir() / folder / (key + ".json");
-            std::error_code ec;
+        std::error_code ec;
+        std::vector<std::filesystem::path> folders;
+        for (const auto& entry : std::filesystem::directory_iterator(ContentDir(), ec))
+            if (entry.is_directory(ec)) folders.push_back(entry.path() / "sprites");
+        std::sort(folders.begin(), folders.end());
+        for (const std::filesystem::path& folder : folders) {
+            std::filesystem::path file = folder / (key + ".json");
             if (!std::filesystem::is_regular_file(file, ec)) continue;
             std::ifstream in(file);
             engine::Json document = engine::Json::parse(in, nullptr, false);
@@ -344,6 +351,7 @@ void RegisterRobotContentComponents() {
     ComponentRegistry::Register<UICanvasPlayerInputs>();
     ComponentRegistry::Register<UIVirtualButton>();
     ComponentRegistry::Register<UIKeyboardPlayerInputs>();
+    ComponentRegistry::Register<UIAtlasSprite>();
     ComponentRegistry::Register<PlayerInputProvider>();
     ComponentRegistry::Register<CameraInputLayerMask>();
     ComponentRegistry::Register<DetectRobotFallenBehaviour>();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/physics/Collider.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserManager.h"
@@ -119,6 +120,24 @@ engine::Vector3 Mark::MarkScreenPoint(engine::Vector3 screen, bool clampToArea, 
     return screen;
 }
 
+engine::Vector3 Mark::LiftClearOf(engine::Vector3 point, engine::Vector2 halfSize, const std::vector<engine::Rect>& controls,
+                                  float gap, float screenHeight) {
+    // Controls may stand one above another: a move past one can land on the next.
+    for (size_t pass = 0; pass <= controls.size(); ++pass) {
+        bool moved = false;
+        for (const engine::Rect& c : controls) {
+            bool overlaps = point.x + halfSize.x + gap > c.xMin() && point.x - halfSize.x - gap < c.xMax() &&
+                            point.y + halfSize.y + gap > c.yMin() && point.y - halfSize.y - gap < c.yMax();
+            if (!overlaps) continue;
+            // Away from the screen edge the control stands at: up from the lower ones, down from the upper.
+            point.y = c.center().y < screenHeight * 0.5f ? c.yMax() + gap + halfSize.y : c.yMin() - gap - halfSize.y;
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return point;
+}
+
 void Mark::DrawMark() {
     IMarkable* m = markable.get();
     engine::Camera* camera = engine::Camera::main();
@@ -127,6 +146,16 @@ void Mark::DrawMark() {
     engine::Rect area;
     if (useArea && markArea) area = markArea->WorldRect();
     engine::Vector3 screen = MarkScreenPoint(camera->WorldToScreenPoint(point), useArea && markArea, area);
+    MarkController* controller = MarkController::Instance.get();
+    if (useArea && controller && !controller->controlAreas.empty()) {
+        std::vector<engine::Rect> controls;
+        for (const auto& control : controller->controlAreas)
+            if (control && control->gameObject()->activeInHierarchy()) controls.push_back(control->WorldRect());
+        engine::Rect own = engine::RectTransform::Of(gameObject()) ? engine::RectTransform::Of(gameObject())->WorldRect()
+                                                                   : engine::Rect{};
+        screen = LiftClearOf(screen, own.size() * 0.5f, controls, MarkController::kControlGap,
+                             static_cast<float>(engine::Screen::height()));
+    }
     transform()->SetPosition(screen);
     if (root) root->SetActive(m->IsShow());
 }

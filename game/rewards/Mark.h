@@ -2,6 +2,8 @@
 // skill that deals with it, its lock, sends the robot there when tapped, and follows the carrier.
 #pragma once
 
+#include <vector>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -61,6 +63,11 @@ public:
     // The screen point DrawMark gives the mark for a carrier's screen point (x, y, depth): behind the
     // camera the point is negated; inside `area` (screen pixels) when `clampToArea`.
     static engine::Vector3 MarkScreenPoint(engine::Vector3 screen, bool clampToArea, engine::Rect area);
+    // A mark of `halfSize` (screen pixels) at `point` moved clear of `controls` (with `gap` pixels
+    // between): up from the controls in the lower half of the screen, down from those in the upper
+    // half, so it never covers an on-screen control a child's finger is meant for.
+    static engine::Vector3 LiftClearOf(engine::Vector3 point, engine::Vector2 halfSize, const std::vector<engine::Rect>& controls,
+                                       float gap, float screenHeight);
 
 private:
     void HandlerSkillChanged(int skillId);

@@ -11,6 +11,7 @@ void MarkController::Fields(engine::FieldVisitor& v) {
     MARVASK_FIELD(v, root);
     MARVASK_FIELD(v, markSetting);
     MARVASK_FIELD(v, markArea);
+    MARVASK_FIELD(v, controlAreas);
 }
 
 void MarkController::Init() {

@@ -11,6 +11,9 @@
 
 class MarkController : public Pellix::Util::Singleton<MarkController> {
 public:
+    // Screen pixels kept between a mark and an on-screen control.
+    static constexpr float kControlGap = 24.0f;
+
     engine::Ref<engine::GameObject> root;
     MarkSetting markSetting;
     std::vector<engine::Ref<Mark>> marks;
@@ -18,6 +21,8 @@ public:
     engine::Ref<Mark> mark;
     engine::Ref<engine::Transform> target;
     bool isRemove = false;
+    // The on-screen controls (joystick, buttons) that marks kept in the mark area never cover.
+    std::vector<engine::Ref<engine::RectTransform>> controlAreas;
 
     void Fields(engine::FieldVisitor& v) override;
 

@@ -46,6 +46,11 @@ void ObstacleController::Fields(engine::FieldVisitor& v) {
     MARVASK_FIELD(v, isArrived);
 }
 
+void ObstacleController::Methods(engine::MethodTable& t) {
+    t.Add("Hide", &ObstacleController::Hide);
+    t.Add("Show", &ObstacleController::Show);
+}
+
 void ObstacleController::Awake() {
     obstacleItem = GetComponent<ObstacleItem>();
     obstacleDestruction = GetComponent<ObstacleDestruction>();

@@ -52,6 +52,8 @@ public:
     bool isArrived = false;
 
     void Fields(engine::FieldVisitor& v) override;
+    // Hide and Show, for animation events and buttons.
+    static void Methods(engine::MethodTable& t);
     void Awake() override;
 
     // Places and arms the obstacle: `pos` a world position, `rotation` Euler angles in degrees.

@@ -34,6 +34,10 @@ void ObstacleDestruction::Fields(engine::FieldVisitor& v) {
     MARVASK_FIELD(v, navMeshObstacle);
 }
 
+void ObstacleDestruction::Methods(engine::MethodTable& t) {
+    t.Add("PhysicallyExplosion", &ObstacleDestruction::PhysicallyExplosion);
+}
+
 void ObstacleDestruction::Awake() {
     obstaclePartsCollider.clear();
     for (engine::Collider* c : gameObject()->GetComponents<engine::Collider>()) obstaclePartsCollider.emplace_back(c);

@@ -32,6 +32,9 @@ public:
     ObstacleType obstacleType = ObstacleType::normal;
 
     void Fields(engine::FieldVisitor& v) override;
+    // PhysicallyExplosion, for animation events and buttons.
+    static void Methods(engine::MethodTable& t);
+    // Creation step: the root's own colliders and every piece below it.
     void Awake() override;
 
     void Init(ObstacleType type, EnvironmentMat* body);

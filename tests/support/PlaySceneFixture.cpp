@@ -1,6 +1,8 @@
 // The play-scene fixture: the road to the stage, the stage's look-ups and the finger.
 #include "support/PlaySceneFixture.h"
 
+#include <stdlib.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GLBackend.h"
@@ -37,7 +39,6 @@ void PlaySceneFixture::TearDown() {
     engine::Time::SetTimeScale(1.0f);
     engine_->Shutdown();
     uiRenderer.reset();
-    if (renderer) engine().RemoveSystem(renderer.get());
     nav.reset();
     physics.reset();
     ServicesGameTest::TearDown();
@@ -213,6 +214,8 @@ bool PlaySceneFixture::WatchOfferedAd() {
 // --- pictures ------------------------------------------------------------------------------------
 
 bool PlaySceneFixture::UsePixels() {
+    // llvmpipe would start a thread per core for every test program drawing at once.
+    setenv("LP_NUM_THREADS", "2", 0);
     std::string error;
     engine::OffscreenGL gl = engine::OpenOffscreenGL(1280, 720, engine::GLBackendOptions{}.samples, &error);
     if (!gl.backend) {
@@ -221,15 +224,17 @@ bool PlaySceneFixture::UsePixels() {
     }
     window = std::move(gl.window);
     renderer = std::make_unique<engine::RenderSystem>(std::move(gl.backend));
-    engine().AddSystem(renderer.get());
     uiRenderer = std::make_unique<engine::UiRenderer>(*ui, *renderer);
     return true;
 }
 
+// Frames are stepped without drawing; only the pictured frame is drawn.
 std::optional<engine::Image> PlaySceneFixture::Picture(const std::string& folder, const std::string& name) {
     if (!renderer) return std::nullopt;
+    engine().AddSystem(renderer.get());
     Step();
     std::optional<engine::Image> image = renderer->CaptureScreen();
+    engine().RemoveSystem(renderer.get());
     if (!image) return image;
     std::filesystem::path dir = std::filesystem::path(MARVASK_BINARY_DIR) / "test-output" / folder;
     std::filesystem::create_directories(dir);

@@ -94,10 +94,10 @@ protected:
     bool WatchOfferedAd();
 
     // --- pictures -------------------------------------------------------------------------------
-    // Draws through offscreen OpenGL from now on (call before OpenPlayScene); false, with the reason
-    // in `pixelsMissing`, when no context can be had (skip the test then).
+    // Opens an offscreen OpenGL context for pictures; false, with the reason in `pixelsMissing`, when
+    // none can be had (skip the test then). Frames are still stepped without drawing.
     bool UsePixels();
-    // The next frame, also written to <build>/test-output/<folder>/<name>.
+    // The next frame, drawn and written to <build>/test-output/<folder>/<name>.
     std::optional<engine::Image> Picture(const std::string& folder, const std::string& name);
 
     // The engine log so far, for failure messages.

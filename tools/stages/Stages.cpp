@@ -113,12 +113,13 @@ StageDef Quarry() {
                 Design(n, "SeedCactus", Kind::plantSeeds, "cactus", {0.72f, 0.5f, 0.3f, 1}, {1.0f, 0.45f, 0.6f, 1}),
                 Design(n, "Boulder", Kind::normal, "boulder", {0.6f, 0.56f, 0.52f, 1}, {0.48f, 0.44f, 0.4f, 1})};
     s.spots = RingSpots();
-    s.modes[0] = {{"Obs_Quarry_RockWall", 5, 0, 0},  {"Obs_Quarry_BrushFire", 1, 0, 1},
-                  {"Obs_Quarry_SeedCactus", 1, 0, 2}, {"Obs_Quarry_Boulder", 3, 0, 3},
-                  {"Obs_Quarry_StonePile", 2, 1, 4}, {"Obs_Quarry_BrushFire", 1, 0, 5}};
-    s.modes[1] = {{"Obs_Quarry_RockWall", 3, 0, 0},   {"Obs_Quarry_BrushFire", 2, 0, 1},
-                  {"Obs_Quarry_SeedCactus", 4, 0, 2}, {"Obs_Quarry_Boulder", 3, 1, 3},
-                  {"Obs_Quarry_StonePile", 3, 0, 4},  {"Obs_Quarry_BrushFire", 4, 0, 5}};
+    // The wide rock wall stands at a side spot and the low seed at the back: nothing hides behind either.
+    s.modes[0] = {{"Obs_Quarry_RockWall", 5, 0, 2},  {"Obs_Quarry_BrushFire", 1, 0, 1},
+                  {"Obs_Quarry_SeedCactus", 1, 0, 4}, {"Obs_Quarry_Boulder", 3, 0, 3},
+                  {"Obs_Quarry_StonePile", 2, 1, 0}, {"Obs_Quarry_BrushFire", 1, 0, 5}};
+    s.modes[1] = {{"Obs_Quarry_RockWall", 3, 0, 2},   {"Obs_Quarry_BrushFire", 2, 0, 1},
+                  {"Obs_Quarry_SeedCactus", 4, 0, 4}, {"Obs_Quarry_Boulder", 3, 1, 3},
+                  {"Obs_Quarry_StonePile", 3, 0, 0},  {"Obs_Quarry_BrushFire", 4, 0, 5}};
     return s;
 }
 

@@ -88,7 +88,7 @@ StageTables MakeTables(const std::vector<StageDef>& stages, const std::map<std::
                            {"obstacleAtlasName", s.AtlasKey()},
                            {"skyboxTransition", R3(s.skyboxTransition)},
                            {"cameraX", R3(s.startHeading)},
-                           {"cameraY", 0.7},
+                           {"cameraY", 0.55},
                            {"orbitsTopHeight", 9},
                            {"orbitsTopRadius", 6},
                            {"orbitsMiddleHeight", 4},

@@ -19,7 +19,7 @@ protected:
         engine::GameObject* rig = engine::GameObject::Create("FreeLook");
         auto* camera = rig->AddComponent<engine::FreeLookCamera>();
         camera->follow = robot->transform();
-        rig->AddComponent<PlayerInputProvider>();
+        camera->inputProvider = rig->AddComponent<PlayerInputProvider>();
         auto* mask = rig->AddComponent<CameraInputLayerMask>();
         mask->passLayerMask = engine::LayerMask::GetMask({"UI"});
         return camera;

@@ -63,6 +63,24 @@ TEST_F(UnlockNoticesTest, TheSkillNoticeDemonstratesTheSkillUntilClosedThenAsksF
     }
 }
 
+TEST_F(UnlockNoticesTest, TheFirstAimedUseRightAfterTheNoticeClosesReachesItsObstacle) {
+    Robot* robot = OpenStage(3, {0, 0, -4});
+    ASSERT_NE(robot, nullptr);
+    OwnEverything();
+    Step(5);
+    CharacterSkillData skill = robot->CharacterSkillDatas()[4];  // Storm's crash
+    PopupManager::Instance->ShowUnlockCharacterSkill(skill);
+    ASSERT_TRUE(StepUntil([&] { return robot->playerInputs->states == States::Action; }, 10));
+    StepSeconds(0.3f);  // closed while the demonstration plays
+    Tap(PointOf("PopupCanvas/PopupRoot/P_PopupUnlockCharacterSkill/Root/Window/OkButton"));
+    EXPECT_EQ(robot->playerInputs->ActionNum, 0);
+    ObstacleController* rock = MakeObstacle(ObstacleType::normal, {0, 0, 4}, 5);
+    SendTo(rock);
+    ASSERT_TRUE(StepUntil([&] { return robot->playerInputs->isAction; }, 600));
+    ASSERT_TRUE(StepUntil([&] { return robot->playerInputs->states == States::Idle; }, 400));
+    EXPECT_TRUE(rock->isArrived) << "the skill reached the obstacle";
+}
+
 TEST_F(UnlockNoticesTest, TheTransformNoticeShowsTheModesIconAndClosingItAsksForTheTransform) {
     Robot* robot = OpenStage(2);
     ASSERT_NE(robot, nullptr);

@@ -34,6 +34,23 @@ TEST(MarkScreenPoint, BehindTheCameraIsNegatedAndTheAreaClampsIt) {
     }
 }
 
+TEST(MarkScreenPoint, AMarkIsMovedClearOfTheControls) {
+    const std::vector<engine::Rect> controls{{980, 200, 100, 100}, {1125, 250, 110, 110}, {20, 580, 120, 120}};
+    const engine::Vector2 half{67, 67};
+    struct Case {
+        const char* what;
+        engine::Vector3 at;
+        float y;
+    };
+    const Case cases[] = {
+        {"far from the controls", {400, 300, 0}, 300},
+        {"on a button: above it with the gap", {1000, 260, 0}, 300 + 24 + 67},
+        {"touching two stacked buttons: above the higher", {1100, 280, 0}, 360 + 24 + 67},
+        {"on the home button at the top: below it", {90, 620, 0}, 580 - 24 - 67},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(Mark::LiftClearOf(c.at, half, controls, 24, 720).y, c.y) << c.what;
+}
+
 class Marks : public playscene::PlaySceneFixture {
 protected:
     static Mark* MarkOf(int obstacleId) {

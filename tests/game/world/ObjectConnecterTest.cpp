@@ -80,6 +80,18 @@ TEST_F(Rewards, TheRespawnedItemGoesToTheObstacleThatLostItsOwn) {
         if (o != hidden) EXPECT_NE(o->PartsItemController(), fresh);
 }
 
+TEST_F(Rewards, AnObstacleHiddenAndShownByNameComesBackAfterSpawnTime) {
+    MapManager* map = MapManager::Instance.get();
+    map->spawnTime = 0.5f;
+    ObstacleController* o = Obstacles()[1];
+    o->Invoke("Hide", 0.1f);
+    Step(6);
+    EXPECT_FALSE(o->gameObject()->activeSelf());
+    map->Show(o->obstacleData);
+    Step(30);
+    EXPECT_TRUE(o->gameObject()->activeSelf());
+}
+
 TEST_F(Rewards, TheMapGoesBackToItsPoolAndAShakenObstacleBackToItsPlace) {
     MapManager* map = MapManager::Instance.get();
     map->map->GetComponent<MapItem>()->Hide();

@@ -1,0 +1,30 @@
+# The committed stage content is what the stage generator makes from today's robot tables, button
+# atlas and effect templates: stagegen runs into a fresh copy of its inputs and every file it writes
+# must equal the committed one.
+#   cmake -DGEN=<stagegen> -DCONTENT=<content folder> -DWORK=<scratch folder> -P StagesUpToDate.cmake
+file(REMOVE_RECURSE ${WORK})
+foreach(input robots/tables robots/sprites effects)
+  file(COPY ${CONTENT}/${input}/ DESTINATION ${WORK}/content/${input})
+endforeach()
+execute_process(COMMAND ${GEN} --content ${WORK}/content RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "stagegen failed (${status}): ${err}")
+endif()
+file(GLOB_RECURSE made RELATIVE ${WORK}/content ${WORK}/content/stages/* ${WORK}/content/tables/*
+     ${WORK}/content/animators/* ${WORK}/content/sounds/*)
+list(LENGTH made count)
+if(count LESS 40)
+  message(FATAL_ERROR "stagegen wrote only ${count} files")
+endif()
+set(stale "")
+foreach(file ${made})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/content/${file} ${CONTENT}/${file} RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    list(APPEND stale ${file})
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK})
+if(stale)
+  message(FATAL_ERROR "content out of date with the stage generator (run `cmake --build <dir> --target stages`): ${stale}")
+endif()
+message(STATUS "${count} stage files up to date")
