@@ -2,7 +2,6 @@
 
 #include "game/registration/GameRegistration.h"
 
-#include "game/data/UserManager.h"
 #include "game/flow/ContentSetup.h"
 #include "game/sound/SoundManager.h"
 
@@ -31,13 +30,6 @@ RunSystems::RunSystems(engine::Engine& engine, const Options& options) : engine_
     audio_ = std::make_unique<engine::AudioSystem>(
         engine::OpenAudioDevice(options.headless ? engine::AudioOutput::Silent : engine::AudioOutput::Speakers));
     engine.AddSystem(audio_.get());
-
-    // The sound switch is one of the player's saved options.
-    SoundManager::userOptions = {
-        [] { return UserManager::Instance != nullptr && UserManager::Instance->IsMute(); },
-        [](bool mute) {
-            if (UserManager::Instance != nullptr) UserManager::Instance->SaveMute(mute);
-        }};
 }
 
 RunSystems::~RunSystems() {

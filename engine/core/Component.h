@@ -41,6 +41,13 @@ public:
             (static_cast<T&>(c).*method)(a.intValue);
         };
     }
+    // A bool operation takes the event's value (a toggle's on/off) as a non-zero int.
+    template <class T>
+    void Add(std::string name, void (T::*method)(bool)) {
+        methods_[std::move(name)] = [method](Component& c, const MessageArg& a) {
+            (static_cast<T&>(c).*method)(a.intValue != 0);
+        };
+    }
     template <class T>
     void Add(std::string name, void (T::*method)(float)) {
         methods_[std::move(name)] = [method](Component& c, const MessageArg& a) {

@@ -100,4 +100,14 @@ std::string Localization::GetTranslation(std::string_view term) {
     return std::string(term);
 }
 
+std::string Localization::Format(std::string_view term, const std::vector<std::string>& args) {
+    std::string text = GetTranslation(term);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string mark = "{" + std::to_string(i) + "}";
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + args[i].size()))
+            text.replace(at, mark.size(), args[i]);
+    }
+    return text;
+}
+
 }  // namespace engine

@@ -34,6 +34,8 @@ public:
     static std::string DeviceLanguage();
 
     static std::string GetTranslation(std::string_view term);
+    // The translation with {0}, {1} ... replaced by the arguments ("Reward in {0} s").
+    static std::string Format(std::string_view term, const std::vector<std::string>& args);
     static std::optional<std::string> TryGetTranslation(std::string_view term, std::string_view language);
 
     // Raised after the current language changed; labels translate themselves again.

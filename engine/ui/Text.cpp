@@ -304,6 +304,12 @@ void LocalizedText::SetTerm(std::string newTerm) {
     OnLocalize();
 }
 
+void LocalizedText::SetTermOn(Text& label, std::string term) {
+    LocalizedText* localized = label.GetComponent<LocalizedText>();
+    if (!localized) localized = label.gameObject()->AddComponent<LocalizedText>();
+    localized->SetTerm(std::move(term));
+}
+
 void LocalizedText::OnLocalize() {
     if (term.empty()) return;
     if (Text* label = GetComponent<Text>()) label->text = Localization::GetTranslation(term);

@@ -87,6 +87,9 @@ public:
     void Fields(FieldVisitor& v) override;
     // Sets the term and shows its translation.
     void SetTerm(std::string newTerm);
+    // Shows `term` on `label` and keeps it translated: the label's LocalizedText (made when it
+    // has none) takes the term.
+    static void SetTermOn(Text& label, std::string term);
     // Shows the translation of the term in the current language.
     void OnLocalize();
 };

@@ -39,7 +39,7 @@ void ChangeAssemblyButton::Init() {
     const bool dino = Statics::CharacterModeId == 0;
     if (!dino && Statics::CharacterModeId != 1) return;
     if (auto* label = GetComponentInChildren<engine::UI::Text>(true))
-        label->text = dino ? kCarText : kDinoText;
+        engine::UI::LocalizedText::SetTermOn(*label, dino ? kCarText : kDinoText);
     if (Car) Car->SetActive(dino);
     if (Dino) Dino->SetActive(!dino);
 }

@@ -14,8 +14,9 @@
 
 class ChangeAssemblyButton : public engine::Behaviour {
 public:
-    static inline const std::string kCarText = "자동차 모드\n조립하기";
-    static inline const std::string kDinoText = "공룡 모드\n 조립하기";
+    // The terms of the button's text: build the car (shown in dino mode), build the dino.
+    static inline const std::string kCarText = "CarModeAssembly";
+    static inline const std::string kDinoText = "DinoModeAssembly";
 
     engine::Ref<engine::GameObject> Car;
     engine::Ref<engine::GameObject> Dino;

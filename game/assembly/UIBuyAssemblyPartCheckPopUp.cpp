@@ -2,7 +2,6 @@
 #include "game/assembly/UIBuyAssemblyPartCheckPopUp.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/loc/Localization.h"
 #include "game/assembly/PartIMGConverter.h"
 #include "game/ui/UIPopupBehaviour.h"
 
@@ -12,7 +11,7 @@ void UIBuyAssemblyPartCheckPopUp::Fields(engine::FieldVisitor& v) {
 }
 
 void UIBuyAssemblyPartCheckPopUp::Init(CharacterPieceData characterPieceData) {
-    if (infoText) infoText->text = engine::Localization::GetTranslation("GetAssemblyPart");
+    if (infoText) engine::UI::LocalizedText::SetTermOn(*infoText, "GetAssemblyPart");
     if (!conformButton) return;
     conformButton->onClick.RemoveAllListeners();
     engine::Ref<UIBuyAssemblyPartCheckPopUp> self(this);

@@ -1,7 +1,6 @@
 // The assembly skip popup's text, confirm button and skip event.
 #include "game/assembly/UISkipCheckPopUp.h"
 
-#include "engine/loc/Localization.h"
 
 void UISkipCheckPopUp::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
@@ -15,7 +14,7 @@ void UISkipCheckPopUp::Methods(engine::MethodTable& t) {
 }
 
 void UISkipCheckPopUp::Init() {
-    if (infotext) infotext->text = engine::Localization::GetTranslation("Skip");
+    if (infotext) engine::UI::LocalizedText::SetTermOn(*infotext, "Skip");
     if (!conformButton) return;
     conformButton->onClick.RemoveAllListeners();
     engine::Ref<UISkipCheckPopUp> self = this;

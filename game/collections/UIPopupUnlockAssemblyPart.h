@@ -1,5 +1,5 @@
 // UIPopupUnlockAssemblyPart: the notice that congratulates the player on a newly unlocked assembly
-// part, with the part's picture at half its size.
+// part, with the part's picture filling the notice's frame.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -27,9 +27,11 @@ public:
 
     void Store(const CharacterPieceData& record) override { SetCharacterPieceData(record); }
     void Init() override { SetUI(); }
-    // Heading "Congratulate" and the part's picture from its robot's atlas, at half its native size.
+    // Heading "Congratulate" and the part's picture from its robot's atlas, as large as fits in
+    // the picture's frame (the size the notice gives it), its proportions kept.
     void SetUI();
 
 private:
     CharacterPieceData characterPieceData;
+    engine::Vector2 frame_{0, 0};
 };

@@ -2,7 +2,6 @@
 #include "game/collections/UIPopupUnlockCharacter.h"
 
 #include "engine/core/Debug.h"
-#include "game/flow/AddressableManager.h"
 #include "game/sound/SoundManager.h"
 
 void UIPopupUnlockCharacter::Fields(engine::FieldVisitor& v) {
@@ -20,10 +19,7 @@ void UIPopupUnlockCharacter::SetUI() {
     if (SoundManager::Instance) SoundManager::Instance->SFXPlay(SfxType::UnlockCharacter);
     if (nameText) nameText->SetTerm(characterData.devName);
     if (!icon) return;
-    if (!icon->spriteAtlas) {
-        // The robot icons come with the common content.
-        if (AddressableManager* assets = AddressableManager::Instance)
-            icon->spriteAtlas = assets->GetAssetByKey<engine::SpriteAtlas>(iconAtlasName);
-    }
+    // The robot icons come with the common content.
+    icon->SetAtlasFromCommon(iconAtlasName);
     icon->SetIconName(characterData.iconName);
 }

@@ -17,11 +17,18 @@ void AddressablesSelectLoadData::SelectLabeling(const CharacterData& characterDa
                                            {LabelName(Label::UI)}};
         assetLabelReferences = selectSceneAssetLabelReferences;
     } else if (scene == Statics::SCENENAME_ASSEMBLY) {
-        characterAssemblySceneAssetLabelReferences = {{dev + "_" + map},
-                                                      {dev + "_" + obstacle},
-                                                      {dev + "_" + mode + "_" + effect}};
-        assetLabelReferences = characterAssemblySceneAssetLabelReferences;
+        PlayLabeling(characterData);
     }
+}
+
+void AddressablesSelectLoadData::PlayLabeling(const CharacterData& characterData) {
+    modeNum = characterData.modeNum;
+    mode = modeNum != 0 ? "Car" : "Dino";
+    const std::string& dev = characterData.devName;
+    characterAssemblySceneAssetLabelReferences = {{dev + "_" + map},
+                                                  {dev + "_" + obstacle},
+                                                  {dev + "_" + mode + "_" + effect}};
+    assetLabelReferences = characterAssemblySceneAssetLabelReferences;
 }
 
 void AddressablesSelectLoadData::LoadAssets() {

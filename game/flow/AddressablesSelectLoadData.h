@@ -37,6 +37,8 @@ public:
     // Picks the labels for the next scene from the active one (select -> assembly group,
     // assembly -> play group); in any other scene the current list stays.
     void SelectLabeling(const CharacterData& characterData);
+    // The labels of a robot's play group (its stage, obstacles and effects), whatever the scene.
+    void PlayLabeling(const CharacterData& characterData);
     void LoadAssets();
 
     template <class T>

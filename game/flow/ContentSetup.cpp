@@ -10,8 +10,10 @@
 #include "engine/core/Document.h"
 #include "engine/loc/Localization.h"
 #include "game/data/DataManager.h"
+#include "game/data/UserManager.h"
 #include "game/flow/AddressableManager.h"
 #include "game/flow/ScreenFaderManager.h"
+#include "game/sound/SoundManager.h"
 
 namespace {
 std::string& LastRequestedTable() {
@@ -56,6 +58,14 @@ void InstallAddressableTableSource() {
         if (!text) return std::nullopt;
         return *text;
     });
+}
+
+void InstallSoundOptions() {
+    SoundManager::userOptions = {
+        [] { return UserManager::Instance != nullptr && UserManager::Instance->IsMute(); },
+        [](bool mute) {
+            if (UserManager::Instance != nullptr) UserManager::Instance->SaveMute(mute);
+        }};
 }
 
 void InstallCatalogPrefabSource() {
@@ -106,8 +116,7 @@ bool InitDataTables() {
     // Init stops at the first broken table, which is the last one it asked for.
     const std::string& table = LastRequestedTable();
     std::string file = AssetFileOf(table);
-    Pellix::Manager::ScreenFaderManager::ShowContentError(
-        "Broken content: " + (file.empty() ? "table " + table : file) + " could not be read");
+    Pellix::Manager::ScreenFaderManager::ShowContentError(file.empty() ? table : file);
     return false;
 }
 
@@ -139,5 +148,6 @@ std::unique_ptr<engine::AssetSystem> OpenContent(engine::Engine& engine) {
     assets->assetsPerFrame = 64;
     InstallAddressableTableSource();
     InstallCatalogPrefabSource();
+    InstallSoundOptions();
     return assets;
 }

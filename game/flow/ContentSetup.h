@@ -20,6 +20,8 @@ std::unique_ptr<engine::AssetSystem> OpenContent(engine::Engine& engine);
 // the answer is false.
 bool LoadContentTerms(const std::filesystem::path& contentDir);
 
+// The sound manager reads and stores its mute switch as one of the player's saved options.
+void InstallSoundOptions();
 // DataManager reads its tables through AddressableManager::GetAssetByKey<std::string>.
 void InstallAddressableTableSource();
 // Documents find "prefab" entries through the catalog's prefab assets, else <content>/prefabs/.

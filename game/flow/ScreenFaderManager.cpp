@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/loc/Localization.h"
 #include "game/flow/UiWidgets.h"
 #include "game/foundation/YieldInstructionCache.h"
 
@@ -161,7 +162,7 @@ void ScreenFaderManager::FadeIn() {
     self->StartCoroutine(self->IFadeIn());
 }
 
-void ScreenFaderManager::ShowContentError(const std::string& message) {
+void ScreenFaderManager::ShowContentError(const std::string& detail) {
     ScreenFaderManager* self = Current();
     if (!self) return;
     self->StopAllCoroutines();
@@ -172,7 +173,7 @@ void ScreenFaderManager::ShowContentError(const std::string& message) {
     }
     if (self->loadingProgressText) self->loadingProgressText->gameObject()->SetActive(false);
     if (widgets::Text* text = self->loadingMessageText) {
-        text->text = message;
+        text->text = engine::Localization::GetTranslation("ContentErrorMsg") + "\n" + detail;
         text->gameObject()->SetActive(true);
     }
 }

@@ -40,8 +40,9 @@ public:
     static void DirectFadeIn();
     // Waits one second, tells the handlers the fade ended, then fades the panel out.
     static void FadeIn();
-    // Broken content: the loading panel stays up with the message instead of the percentage.
-    static void ShowContentError(const std::string& message);
+    // Broken content: the loading panel stays up with the damaged-files notice instead of the
+    // percentage, and under it the problem's detail (which names the file) for support.
+    static void ShowContentError(const std::string& detail);
 
     // The panel a fade type uses.
     widgets::CanvasGroup* PanelOf(FadeType type) const;

@@ -3,6 +3,7 @@
 #include "game/assembly/AssemblyComponents.h"
 #include "game/assembly/AssemblySceneComponents.h"
 #include "game/automation/ScenarioSteps.h"
+#include "game/collections/CollectionViewComponents.h"
 #include "game/data/DataComponents.h"
 #include "game/flow/FlowComponents.h"
 #include "game/foundation/SystemUtil.h"
@@ -49,6 +50,7 @@ void RegisterGameComponents() {
     RegisterRobotContentComponents();
     RegisterEffectComponents();
     RegisterSelectComponents();
+    RegisterCollectionViewComponents();
     RegisterCameraRigComponents();
     RegisterAssemblyComponents();
     RegisterAssemblySceneComponents();

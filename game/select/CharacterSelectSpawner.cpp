@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "game/data/DataManager.h"
 #include "game/flow/AddressableManager.h"
+#include "game/foundation/AssetPool.h"
 #include "game/select/SelectCharacerImageConverter.h"
 #include "game/select/SelectCharacterController.h"
 #include "game/select/SelectCharacterConverter.h"
@@ -52,26 +53,8 @@ engine::Vector2 CharacterSelectSpawner::PointerWorldPosition() const {
 template <class TPool>
 TPool* CharacterSelectSpawner::MakePool(engine::GameObject* poolPrefab, engine::Transform* group,
                                         const std::string& assetKey, const engine::Json* asset) {
-    if (!poolPrefab) {
-        engine::Debug::LogError("CharacterSelectSpawner: no pool template for \"" + assetKey + "\"");
-        return nullptr;
-    }
-    engine::GameObject* object = engine::Instantiate(poolPrefab, group ? group : transform());
-    object->name = assetKey;
-    object->SetActive(true);
-    auto* pool = object->GetComponent<TPool>();
-    if (!pool) {
-        engine::Debug::LogError("CharacterSelectSpawner: the pool template \"" + poolPrefab->name + "\" has no pool");
-        return nullptr;
-    }
-    // The asset is built once, asleep under a switched-off holder, and only its clones wake up.
-    engine::GameObject* holder = engine::GameObject::Create("Template", object->transform());
-    holder->SetActive(false);
-    engine::DocumentResult built = engine::Documents::BuildObject(*asset, holder->transform(), assetKey);
-    for (const std::string& error : built.errors) engine::Debug::LogError("CharacterSelectSpawner: " + error);
-    if (built.roots.empty()) return nullptr;
-    pool->poolTemplate = built.roots.front();
-    return pool;
+    return Pellix::Util::MakeAssetPool<TPool>(poolPrefab, group ? group : transform(), assetKey, *asset,
+                                              "CharacterSelectSpawner");
 }
 
 void CharacterSelectSpawner::CreateCharacter(const std::vector<CharacterData>& rows,

@@ -13,6 +13,7 @@
 #include "game/select/CharacterSelectSpawner.h"
 #include "game/select/OldListPanels.h"
 #include "game/select/Map.h"
+#include "game/select/IntroShowcase.h"
 #include "game/select/MapSelectScroll.h"
 #include "game/select/SelectCarCharacterConverter.h"
 #include "game/select/SelectCharacerImageConverter.h"
@@ -49,6 +50,7 @@ void RegisterSelectComponents() {
     ComponentRegistry::Register<SelectCharacterConverter>();
     ComponentRegistry::Register<SelectCarCharacterConverter>();
     ComponentRegistry::Register<UIMoveCharacterPopUp>();
+    ComponentRegistry::Register<IntroShowcase>();
     ComponentRegistry::Register<SwipeScroll>();
     ComponentRegistry::Register<SwipeScrollStretch>();
     ComponentRegistry::Register<SwipeScrollBehaviour>();

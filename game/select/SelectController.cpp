@@ -13,6 +13,7 @@
 #include "game/select/SubCameraController.h"
 #include "game/services/AppReviewManager.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/ParentalGate.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/UIPopupAlert.h"
 
@@ -76,7 +77,9 @@ void SelectController::ShowReviewAlert() {
     PopupAlertSetting setting;
     setting.message = engine::Localization::GetTranslation("AppReviewMsg");
     setting.yesEvent = [] {
-        if (auto* pellix = Pellix::Manager::PellixManager::Instance.get()) pellix->OpenStore();
+        ParentalGate::Ask([] {
+            if (auto* pellix = Pellix::Manager::PellixManager::Instance.get()) pellix->OpenStore();
+        });
     };
     setting.isRelease = false;
     popups->ShowAlert(std::move(setting));

@@ -28,9 +28,10 @@ public:
     void HandlerAssetLoadCompleted();
     void ClickStart(CharacterData characterData);
     void MoveAssemBly();
+    // The review request: an alert whose yes opens the store page, behind the parental gate.
+    void ShowReviewAlert();
 
 private:
-    void ShowReviewAlert();
     bool subscribed_ = false;
     bool movingToAssembly_ = false;
 };

@@ -8,6 +8,8 @@
 void SwipeScroll::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
     MARVASK_FIELD(v, scroll);
+    MARVASK_FIELD(v, previousButton);
+    MARVASK_FIELD(v, nextButton);
 }
 
 void SwipeScroll::Methods(engine::MethodTable& t) {
@@ -54,6 +56,8 @@ void SwipeScroll::Init(int initPage) {
     }
     providers = std::move(found);
     providerLives = std::move(lives);
+    pageCount_ = static_cast<int>(pages.size());
+    ShowArrows(initPage);
     if (!scroll) return;
     scroll->ChildObjects = std::move(pages);
     scroll->StartingScreen = initPage;
@@ -63,6 +67,12 @@ void SwipeScroll::Init(int initPage) {
 void SwipeScroll::SelectChild(int id) {
     for (size_t i = 0; i < providers.size(); ++i)
         if (i < providerLives.size() && providerLives[i] != nullptr) providers[i]->SelectChild(id);
+    ShowArrows(id);
+}
+
+void SwipeScroll::ShowArrows(int page) {
+    if (previousButton) previousButton->SetActive(page > 0);
+    if (nextButton) nextButton->SetActive(page < pageCount_ - 1);
 }
 
 void SwipeScroll::HandlerClickItem(int id) {

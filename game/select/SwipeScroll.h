@@ -15,6 +15,9 @@ public:
     engine::Ref<engine::UI::HorizontalScrollSnap> scroll;
     engine::Ref<engine::UI::ScrollRect> scrollRect;
     std::vector<ISwipeScrollProvider*> providers;
+    // The arrow buttons, each hidden at its end of the line-up.
+    engine::Ref<engine::GameObject> previousButton;
+    engine::Ref<engine::GameObject> nextButton;
 
     void Fields(engine::FieldVisitor& v) override;
     static void Methods(engine::MethodTable& t);
@@ -34,6 +37,8 @@ public:
     void PreviousPage();
 
 private:
+    void ShowArrows(int page);
+    int pageCount_ = 0;
     // The component behind each provider, so an entry destroyed before the list is skipped.
     std::vector<engine::Ref<engine::Component>> providerLives;
 };

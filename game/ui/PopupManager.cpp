@@ -43,33 +43,36 @@ UIPopupBehaviour* PopupManager::GetPopupBehaviour(PopupType popupType) {
                                 std::to_string(static_cast<int>(popupType)) + "), so nothing opens");
         return nullptr;
     }
+    return GetPopupByAsset(data.prefab);
+}
+
+UIPopupBehaviour* PopupManager::GetPopupByAsset(const std::string& prefab) {
     UIPopupBehaviour* popup = nullptr;
     for (const auto& pooled : allPools) {
-        if (pooled != nullptr && pooled->gameObject()->name == data.prefab && pooled->InPool()) {
+        if (pooled != nullptr && pooled->gameObject()->name == prefab && pooled->InPool()) {
             popup = pooled.get();
             break;
         }
     }
-    if (!popup) popup = Make(data);
+    if (!popup) popup = Make(prefab);
     if (!popup) return nullptr;
     popup->transform()->SetAsLastSibling();
     return popup;
 }
 
-UIPopupBehaviour* PopupManager::Make(const PopupData& data) {
-    engine::Json request = {{"prefab", data.prefab}, {"name", data.prefab}};
-    engine::DocumentResult made = engine::Documents::BuildObject(request, popupRoot.get(), data.prefab);
+UIPopupBehaviour* PopupManager::Make(const std::string& prefab) {
+    engine::Json request = {{"prefab", prefab}, {"name", prefab}};
+    engine::DocumentResult made = engine::Documents::BuildObject(request, popupRoot.get(), prefab);
     for (const std::string& error : made.errors) engine::Debug::LogError("PopupManager: " + error);
     if (made.roots.empty() || !made.ok()) {
         for (engine::GameObject* root : made.roots) engine::Object::Destroy(root);
-        engine::Debug::LogError("PopupManager: the popup asset \"" + data.prefab + "\" could not be made");
+        engine::Debug::LogError("PopupManager: the popup asset \"" + prefab + "\" could not be made");
         return nullptr;
     }
     engine::GameObject* object = made.roots.front();
     auto* popup = object->GetComponent<UIPopupBehaviour>();
     if (!popup) {
-        engine::Debug::LogError("PopupManager: the popup asset \"" + data.prefab +
-                                "\" has no UIPopupBehaviour");
+        engine::Debug::LogError("PopupManager: the popup asset \"" + prefab + "\" has no UIPopupBehaviour");
         engine::Object::Destroy(object);
         return nullptr;
     }

@@ -32,6 +32,8 @@ public:
     // The popup object to use: an idle one of the type's asset, or a new one. nullptr (and one log
     // line) when the type has no popup asset or the asset cannot be made.
     UIPopupBehaviour* GetPopupBehaviour(PopupType popupType);
+    // The same for a popup asset named directly (a popup that has no type, e.g. the parental gate).
+    UIPopupBehaviour* GetPopupByAsset(const std::string& prefab);
     UIPopupBehaviour* Show(PopupType popupType);
 
     // --- one operation per popup type; each returns the popup shown (nullptr when none) ---
@@ -62,7 +64,7 @@ public:
     static void Methods(engine::MethodTable& t);
 
 private:
-    UIPopupBehaviour* Make(const PopupData& data);
+    UIPopupBehaviour* Make(const std::string& prefab);
     // Store, then show: the record goes to the popup's component before Show() runs its Init().
     template <PopupType Type, class Record>
     UIPopupBehaviour* StoreThenShow(const Record& record);

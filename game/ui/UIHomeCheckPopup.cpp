@@ -18,7 +18,8 @@ void UIHomeCheckPopup::Methods(engine::MethodTable& t) {
 }
 
 void UIHomeCheckPopup::Init() {
-    if (infoText) infoText->text = "메인 화면으로 돌아갑니다.";
+    // "메인 화면으로 돌아갑니다." in Korean.
+    if (infoText) engine::UI::LocalizedText::SetTermOn(*infoText, "GoHomeInfo");
     SetButton();
 }
 

@@ -2,6 +2,7 @@
 #include "game/ui/UIIcon.h"
 
 #include "engine/core/Debug.h"
+#include "game/flow/AddressableManager.h"
 
 void UIIcon::Fields(engine::FieldVisitor& v) {
     MARVASK_FIELD(v, iconImage);
@@ -16,4 +17,10 @@ void UIIcon::SetIcon() {
         engine::Debug::Log("UIIcon: the atlas " + spriteAtlas->name + " has no sprite " + iconName);
     iconImage->sprite = sprite;
     if (useNativeSize) iconImage->SetNativeSize();
+}
+
+void UIIcon::SetAtlasFromCommon(const std::string& atlasName) {
+    if (spriteAtlas) return;
+    if (AddressableManager* assets = AddressableManager::Instance)
+        spriteAtlas = assets->GetAssetByKey<engine::SpriteAtlas>(atlasName);
 }

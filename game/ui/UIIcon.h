@@ -23,6 +23,8 @@ public:
     }
     // The image's sprite becomes the atlas's sprite named iconName (none when the atlas has none).
     void SetIcon();
+    // Takes the atlas of that name from the common content, when none is set yet.
+    void SetAtlasFromCommon(const std::string& atlasName);
 
     void Fields(engine::FieldVisitor& v) override;
     static void Methods(engine::MethodTable& t) { t.Add("SetIcon", &UIIcon::SetIcon); }

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Scenario.h"
+#include "engine/loc/Localization.h"
 #include "engine/platform/Screen.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
@@ -81,18 +82,33 @@ void PlaceNormalized(RectTransform* rt, engine::Rect r) {
     rt->sizeDelta = {0, 0};
 }
 
-const char* FormatText(engine::AdFormat format) {
+// The term naming an ad format ("Full-screen ad").
+const char* FormatTerm(engine::AdFormat format) {
     switch (format) {
         case engine::AdFormat::Interstitial:
-            return "Interstitial";
+            return "AdFormatInterstitial";
         case engine::AdFormat::Rewarded:
-            return "Rewarded";
+            return "AdFormatRewarded";
         case engine::AdFormat::AppOpen:
-            return "App open";
+            return "AdFormatAppOpen";
         case engine::AdFormat::Banner:
-            return "Banner";
+            return "AdFormatBanner";
     }
-    return "Ad";
+    return "AdTitle";
+}
+
+// The line under the title: the reward's countdown, the close button's, or how to leave.
+std::string CaptionText(const engine::AdScreenView& view) {
+    using engine::Localization;
+    if (view.rewarded)
+        return view.rewardEarned ? Localization::GetTranslation("AdRewardEarned")
+                                 : Localization::Format("AdRewardIn", {std::to_string(view.countdown)});
+    if (!view.closeVisible) return Localization::Format("AdCloseIn", {std::to_string(view.countdown)});
+    return Localization::GetTranslation("AdTapClose");
+}
+
+bool IsTestUnit(engine::DesktopAdNetwork* network, engine::AdFormat format, const std::string& unitId) {
+    return network && unitId == network->TestUnitId(format);
 }
 
 }  // namespace
@@ -145,7 +161,8 @@ void AdScreenOverlay::Build() {
     badge->anchoredPosition = {28, -28};
     badge->sizeDelta = {130, 70};
     Fill(badge, kMarkYellow, false);
-    Label(Element("Text", badge->transform(), {0, 0}, {1, 1}), 44, kInk, true)->text = "AD";
+    engine::UI::LocalizedText::SetTermOn(*Label(Element("Text", badge->transform(), {0, 0}, {1, 1}), 44, kInk, true),
+                                         "AdMark");
 
     title_ = Label(Element("Title", face->transform(), {0.1f, 0.62f}, {0.9f, 0.84f}), 110, kInk, true);
     detail_ = Label(Element("Detail", face->transform(), {0.1f, 0.52f}, {0.9f, 0.62f}), 40, kInk, false);
@@ -176,7 +193,8 @@ void AdScreenOverlay::Build() {
     button->onClick.AddListener([self] {
         if (AdScreenOverlay* overlay = self.get()) overlay->PressClose();
     });
-    Label(Element("X", close->transform(), {0, 0}, {1, 1}), 64, engine::Colors::white, true)->text = "X";
+    engine::UI::LocalizedText::SetTermOn(
+        *Label(Element("X", close->transform(), {0, 0}, {1, 1}), 64, engine::Colors::white, true), "SymbolClose");
     close_ = close->gameObject();
     closeRect_ = close;
 
@@ -204,9 +222,10 @@ void AdScreenOverlay::ShowScreen(const engine::AdScreenView& view) {
     PlaceNormalized(card_.get(), view.card);
     PlaceNormalized(closeRect_.get(), view.closeButton);
     PlaceNormalized(secondsRect_.get(), view.closeButton);
-    title_->text = view.title;
-    detail_->text = std::string(FormatText(view.format)) + " ad  \xC2\xB7  " + view.unitId;
-    caption_->text = view.caption.empty() ? "Tap X to go back to the game" : view.caption;
+    title_->text =
+        engine::Localization::GetTranslation(IsTestUnit(DesktopNetwork(), view.format, view.unitId) ? "AdTestTitle" : "AdTitle");
+    detail_->text = engine::Localization::GetTranslation(FormatTerm(view.format));
+    caption_->text = CaptionText(view);
     float length = view.secondsShown + view.secondsLeft;
     float left = length > 0 ? view.secondsLeft / length : 0.0f;
     countdownFill_->anchorMax = {std::clamp(left, 0.0f, 1.0f), 1.0f};
@@ -265,8 +284,8 @@ void AdScreenOverlay::ShowBanners() {
         rt->anchoredPosition = {0, 0};
         rt->sizeDelta = {banner.GetWidthInPixels() / scale, banner.GetHeightInPixels() / scale};
         auto* label = strip->GetComponentInChildren<engine::UI::Text>();
-        bool test = network && banner.unitId() == network->TestUnitId(engine::AdFormat::Banner);
-        if (label) label->text = std::string(test ? "Test ad" : "Advertisement") + " \xC2\xB7 banner";
+        bool test = IsTestUnit(network, engine::AdFormat::Banner, banner.unitId());
+        if (label) label->text = engine::Localization::GetTranslation(test ? "AdTestBanner" : "AdBanner");
     }
 }
 

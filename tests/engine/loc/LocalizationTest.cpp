@@ -35,6 +35,16 @@ TEST_F(LocalizationTest, TranslatesFallsBackToEnglishThenToTheTermAndLogsOnce) {
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& l) { return l.find("\"Nope\"") != std::string::npos; }), 1);
 }
 
+TEST_F(LocalizationTest, FormatPutsTheArgumentsIntoTheTranslation) {
+    ASSERT_TRUE(Localization::LoadTable(R"({"languages": ["Korean", "English"], "terms": {
+        "In": {"Korean": "{0}초 뒤", "English": "in {0} s, {1} left, {0} again"}}})", "t"));
+    Localization::SetCurrentLanguage("English");
+    EXPECT_EQ(Localization::Format("In", {"12", "3"}), "in 12 s, 3 left, 12 again");
+    EXPECT_EQ(Localization::Format("In", {}), "in {0} s, {1} left, {0} again") << "no argument, no change";
+    Localization::SetCurrentLanguage("Korean");
+    EXPECT_EQ(Localization::Format("In", {"{0}"}), "{0}초 뒤") << "an argument is put in once, not expanded";
+}
+
 TEST_F(LocalizationTest, SwitchingLanguageRaisesTheEventAndUnknownNamesAreRefused) {
     ASSERT_TRUE(Localization::LoadTable(R"({"languages": ["Korean", "English"], "terms": {}})", "t"));
     Localization::SetCurrentLanguage("English");

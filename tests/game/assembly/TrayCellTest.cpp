@@ -118,14 +118,16 @@ TEST_F(TrayCell, WatchedAdOpensTheNoticeFirstThenUnlocksTheCellAtOnce) {
     EXPECT_TRUE(noticeOpenWhenRecorded) << "the notice is open before the part is recorded";
     EXPECT_TRUE(Open(cell)) << "ungreyed without rebuilding the tray";
 
-    // The notice: "Congratulate" and the picture at half its native size.
+    // The notice: "Congratulate" and the picture filling its 380-unit frame, proportions kept.
     UIPopupBehaviour* notice = OpenPopup("P_PopupUnlockAssemblyPart");
     ASSERT_NE(notice, nullptr);
     auto* view = notice->FindPopupPart<UIPopupUnlockAssemblyPart>();
     EXPECT_EQ(view->congratulateText->term, "Congratulate");
     ASSERT_NE(view->partsImage->sprite, nullptr);
-    EXPECT_EQ(engine::RectTransform::Of(view->partsImage->gameObject())->sizeDelta,
-              view->partsImage->sprite->rect().size() * 0.5f);
+    engine::Vector2 shown = engine::RectTransform::Of(view->partsImage->gameObject())->sizeDelta;
+    engine::Vector2 native = view->partsImage->sprite->rect().size();
+    EXPECT_NEAR(std::max(shown.x, shown.y), 380.0f, 0.01f) << "it fills the frame";
+    EXPECT_NEAR(shown.x / shown.y, native.x / native.y, 1e-3f);
 }
 
 TEST_F(TrayCell, AnAdClosedEarlyChangesNothing) {

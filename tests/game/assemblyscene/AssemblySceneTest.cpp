@@ -175,15 +175,17 @@ TEST_F(AssemblySceneTest, TheModeButtonSwitchesTheSameRobotToItsOtherModeAndRelo
     ASSERT_NE(label, nullptr);
     struct Leg {
         int fromId;
-        const char* text;
+        const char* text;  // its term
         bool carShown;
         int toId, toMode;
         const char* model;
     };
-    for (Leg leg : {Leg{1, "자동차 모드\n조립하기", true, 5, 1, "MaxCar_Assembly"},
-                    Leg{5, "공룡 모드\n 조립하기", false, 1, 0, "MaxDino_Assembly"}}) {
+    EXPECT_EQ(engine::Localization::TryGetTranslation(ChangeAssemblyButton::kCarText, "Korean"), "자동차 모드\n조립하기");
+    EXPECT_EQ(engine::Localization::TryGetTranslation(ChangeAssemblyButton::kDinoText, "Korean"), "공룡 모드\n 조립하기");
+    for (Leg leg : {Leg{1, "CarModeAssembly", true, 5, 1, "MaxCar_Assembly"},
+                    Leg{5, "DinoModeAssembly", false, 1, 0, "MaxDino_Assembly"}}) {
         EXPECT_EQ(Statics::CharacterId, leg.fromId);
-        EXPECT_EQ(label->text, leg.text);
+        EXPECT_EQ(label->text, engine::Localization::GetTranslation(leg.text));
         EXPECT_EQ(change->Car->activeSelf(), leg.carShown);
         EXPECT_EQ(change->Dino->activeSelf(), !leg.carShown);
 

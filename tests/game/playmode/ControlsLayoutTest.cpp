@@ -1,6 +1,7 @@
 // The controls canvas laid out on a desktop window, a tablet and a phone with a notch: a joystick
-// at least 220 and buttons at least 110 canvas units across (pixels on the 1280 x 720 reference), none
-// nearer than 24 to a screen edge or to each other, all inside the safe area.
+// at least 220 and buttons at least 110 canvas units across as drawn (pixels on the 1280 x 720
+// reference; the round pictures fill 92 % and 84 % of their images), none nearer than 24 to a screen
+// edge or to each other, all inside the safe area.
 #include <algorithm>
 
 #include "RobotSceneFixture.h"
@@ -40,9 +41,11 @@ TEST_F(ControlsLayoutTest, ControlsAreBigApartAndInsideTheSafeAreaOnEveryScreen)
             engine::RectTransform* rt = engine::RectTransform::Of(engine::GameObject::Find(std::string(pad) + name));
             ASSERT_NE(rt, nullptr) << name;
             engine::Rect r = rt->WorldRect();
-            float minimum = std::string(name) == "Joystick" ? 220.0f : 110.0f;
-            EXPECT_GE(r.width / scale, minimum) << name;
-            EXPECT_GE(r.height / scale, minimum) << name;
+            bool joystick = std::string(name) == "Joystick";
+            float drawn = joystick ? 0.92f : 0.84f;  // the disc's share of the picture
+            float minimum = joystick ? 220.0f : 110.0f;
+            EXPECT_GE(r.width * drawn / scale, minimum) << name;
+            EXPECT_GE(r.height * drawn / scale, minimum) << name;
             // Inside the safe area, and clear of every screen edge.
             EXPECT_GE(r.xMin(), safe.xMin()) << name;
             EXPECT_GE(r.yMin(), safe.yMin()) << name;

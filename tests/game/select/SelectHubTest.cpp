@@ -112,6 +112,18 @@ TEST_F(SelectHubTest, OpensOnThePageOfTheRobotPlayedLast) {
     }
 }
 
+TEST_F(SelectHubTest, TheArrowsHideAtTheEndsOfTheLineUp) {
+    EnterHub();
+    auto arrows = [] { return std::make_pair(Shown("SelectCanvas/PreviousButton"), Shown("SelectCanvas/NextButton")); };
+    EXPECT_EQ(arrows(), std::make_pair(false, true)) << "first robot";
+    Statics::CharacterId = 8;
+    ReenterHub();
+    EXPECT_EQ(arrows(), std::make_pair(true, false)) << "last robot";
+    ASSERT_TRUE(TapObject("SelectCanvas/PreviousButton"));
+    Step(8);
+    EXPECT_EQ(arrows(), std::make_pair(true, true)) << "in between";
+}
+
 // The collection's move popup writes the robot's own id, so the hub opens on that robot.
 TEST_F(SelectHubTest, TheMovePopupOpensTheHubOnTheChosenRobot) {
     EnterHub();

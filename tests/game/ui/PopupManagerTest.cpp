@@ -109,9 +109,10 @@ TEST_F(PopupManagerTest, TheAdOfferRunsItsCallbacksFromItsButtons) {
 
 TEST_F(PopupManagerTest, ATypeWithoutAPopupAssetLogsOneLineAndOpensNothing) {
     size_t made = popups->allPools.size();
-    EXPECT_EQ(popups->ShowSetting(), nullptr);
+    // The reserved values have no popup asset.
+    EXPECT_EQ(popups->Show(static_cast<PopupType>(2)), nullptr);
     EXPECT_EQ(popups->Show(static_cast<PopupType>(23)), nullptr);
-    EXPECT_EQ(LogCount("no popup asset is set for the popup type Setting (0)"), 1);
+    EXPECT_EQ(LogCount("no popup asset is set for the popup type reserved 2 (2)"), 1);
     EXPECT_EQ(LogCount("reserved 23 (23)"), 1);
     EXPECT_EQ(popups->allPools.size(), made);
 }
@@ -119,7 +120,9 @@ TEST_F(PopupManagerTest, ATypeWithoutAPopupAssetLogsOneLineAndOpensNothing) {
 TEST_F(PopupManagerTest, HomeCheckConfirmGoesHomeOnlyFromTheGameScenes) {
     UIPopupBehaviour* popup = popups->ShowGoHome();
     auto* home = popup->FindPopupPart<UIHomeCheckPopup>();
-    EXPECT_EQ(home->infoText->text, "메인 화면으로 돌아갑니다.");
+    EXPECT_EQ(home->infoText->text, "Back to the main screen.");
+    engine::Localization::SetCurrentLanguage("Korean");
+    EXPECT_EQ(home->infoText->text, "메인 화면으로 돌아갑니다.") << "it follows the language";
     EXPECT_EQ(home->conformButton->onClick.listenerCount(), 0) << "no listener in the intro scene";
     popup->Hide();
 
