@@ -24,6 +24,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/automation/AutoPlayer.h"
+#include "game/ui/ScreenQuality.h"
 
 namespace app {
 
@@ -161,6 +162,8 @@ bool Bootstrap::Start() {
         p.renderer = std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullBackend>());
     }
     engine_.AddSystem(p.renderer.get());
+    // The settings popup's smoothing pick, unless the command line chose for this run.
+    if (!options_.msaa) ScreenQuality::ApplyStored();
     if (options_.bench) {
         p.drawing = p.renderer.get();
         engine_.AddSystem(&p.finishFrames);
@@ -231,7 +234,7 @@ int Bootstrap::Finish() {
         const engine::RenderStats& stats = p.renderer->stats();
         std::string renderer = p.renderer->backend().name();
         if (auto* gl = dynamic_cast<engine::GLBackend*>(&p.renderer->backend()))
-            renderer += " (" + gl->rendererName() + ", " + std::to_string(gl->samples()) + "x multisampling)";
+            renderer += " (" + gl->rendererName() + ", " + std::to_string(gl->screenSamples()) + "x multisampling)";
         std::printf("bench: renderer %s  last frame: draws %d  triangles %lld\n", renderer.c_str(), stats.drawCalls,
                     static_cast<long long>(stats.triangles));
         std::printf("%s", engine_.frameStats().Table().c_str());

@@ -714,6 +714,17 @@ void GLBackend::State::DrawShadowMap(const CameraPass& pass) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+namespace {
+// The automatic choice's first step, logged: a software rasteriser draws without multisampling.
+int SamplesForRenderer(int samples, const std::string& rendererName) {
+    if (samples <= 1 || !GLBackend::IsSoftwareRenderer(rendererName)) return samples;
+    Debug::Log("renderer: " + rendererName + " draws on the CPU, where " + std::to_string(samples) +
+               "x multisampling nearly doubles the cost of a frame: drawing without it (--msaa " +
+               std::to_string(samples) + " keeps it)");
+    return 1;
+}
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Frame
 // ---------------------------------------------------------------------------------------------
@@ -735,15 +746,7 @@ std::unique_ptr<GLBackend> GLBackend::Create(const GLBackendOptions& options, st
     s.maxSamples = std::max(1, static_cast<int>(maxSamples));
     s.samples = std::clamp(options.samples, 1, s.maxSamples);
     s.automaticSamples = options.automaticSamples;
-    if (s.automaticSamples && s.samples > 1) {
-        std::string name = backend->rendererName();
-        if (IsSoftwareRenderer(name)) {
-            Debug::Log("renderer: " + name + " draws on the CPU, where " + std::to_string(s.samples) +
-                       "x multisampling nearly doubles the cost of a frame: drawing without it (--msaa " +
-                       std::to_string(s.samples) + " keeps it)");
-            s.samples = 1;
-        }
-    }
+    if (s.automaticSamples) s.samples = SamplesForRenderer(s.samples, backend->rendererName());
     struct Variant {
         ShaderProgram program;
         const char* fragment;
@@ -783,12 +786,15 @@ bool GLBackend::IsSoftwareRenderer(const std::string& rendererName) {
     return false;
 }
 
-int GLBackend::samples() const { return state_->samples; }
+int GLBackend::screenSamples() const { return state_->samples; }
 
-void GLBackend::SetSamples(int samples) {
+void GLBackend::SetScreenSamples(int samples) {
     State& s = *state_;
-    s.automaticSamples = false;
-    int wanted = std::clamp(samples, 1, s.maxSamples);
+    s.automaticSamples = samples <= 0;
+    s.recentFrames.clear();
+    int wanted = s.automaticSamples
+                     ? SamplesForRenderer(std::clamp(GLBackendOptions{}.samples, 1, s.maxSamples), rendererName())
+                     : std::clamp(samples, 1, s.maxSamples);
     if (wanted == s.samples) return;
     s.samples = wanted;
     s.screenSize = {0, 0};  // remade at the next frame's start

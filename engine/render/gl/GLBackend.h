@@ -38,10 +38,10 @@ public:
     void WaitIdle() override;
 
     std::string rendererName() const;
-    // Samples per pixel of the screen target now (1 = no multisampling).
-    int samples() const;
-    // Changes the multisampling from the next frame on (a quality setting); ends the automatic choice.
-    void SetSamples(int samples);
+    // 0 goes back to the automatic choice (GLBackendOptions::automaticSamples); any other count
+    // ends it.
+    void SetScreenSamples(int samples) override;
+    int screenSamples() const override;
     // Whether the GL renderer draws on the CPU (Mesa's llvmpipe, softpipe, SwiftShader ...).
     static bool IsSoftwareRenderer(const std::string& rendererName);
 
