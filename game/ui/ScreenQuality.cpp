@@ -1,6 +1,9 @@
 // The screen's smoothing setting.
 #include "game/ui/ScreenQuality.h"
 
+#include <string>
+
+#include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
 
@@ -14,7 +17,11 @@ engine::RenderBackend* Backend() {
 void ScreenQuality::ApplyStored() {
     int samples = engine::PlayerPrefs::GetInt(kPrefsKey, 0);
     if (samples <= 0) return;
-    if (engine::RenderBackend* backend = Backend()) backend->SetScreenSamples(samples);
+    engine::RenderBackend* backend = Backend();
+    if (!backend) return;
+    backend->SetScreenSamples(samples);
+    engine::Debug::Log("renderer: " + std::to_string(backend->screenSamples()) +
+                       "x multisampling, as picked in the settings");
 }
 
 bool ScreenQuality::IsSmooth() {
