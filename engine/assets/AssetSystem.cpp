@@ -189,15 +189,6 @@ std::shared_ptr<AssetGroup> AssetSystem::LoadGroup(std::vector<AssetLocation> lo
     // The workers read and parse the files, several at once, and mark each ready; the main thread
     // delivers them in order.
     for (size_t i = 0; i < locations.size(); ++i) {
-        auto kept = kept_.find({locations[i].file, locations[i].type});
-        if (kept != kept_.end()) {
-            AssetGroup::Pending& item = group->pending_[i];
-            item.asset.object = std::move(kept->second);
-            item.asset.objectType = AssetTypes::Find(locations[i].type)->objectType;
-            item.ready = true;
-            kept_.erase(kept);
-            continue;
-        }
         workers_.Run([group, dir, i, location = locations[i]]() mutable {
             LoadedAsset asset;
             std::string error;
@@ -226,10 +217,6 @@ std::shared_ptr<AssetGroup> AssetSystem::LoadGroup(std::vector<AssetLocation> lo
     }
     groups_.push_back(group);
     return group;
-}
-
-void AssetSystem::KeepRead(const AssetLocation& location, std::shared_ptr<void> object) {
-    if (object && AssetTypes::Find(location.type)) kept_[{location.file, location.type}] = std::move(object);
 }
 
 void AssetSystem::Deliver(AssetGroup& group) {

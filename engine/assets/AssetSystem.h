@@ -148,9 +148,6 @@ public:
     int assetsPerFrame = 4;
     // The threads that read and decode asset files (also lent to the content check at start).
     Workers& workers() { return workers_; }
-    // Keeps an object already made from `location`'s file (the content check at start reads every
-    // asset): the next group load of that file takes it instead of reading and decoding it again.
-    void KeepRead(const AssetLocation& location, std::shared_ptr<void> object);
 
     void OnFrameStart() override;
 
@@ -166,7 +163,6 @@ private:
     };
     std::vector<LocationRequest> locationRequests_;
     std::vector<std::shared_ptr<AssetGroup>> groups_;
-    std::map<std::pair<std::string, std::string>, std::shared_ptr<void>> kept_;  // by file and type
     // Last, so it finishes its jobs before the rest goes.
     Workers workers_;
 };

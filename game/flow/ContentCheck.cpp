@@ -42,9 +42,8 @@ std::vector<fs::path> FilesIn(const fs::path& folder, std::string_view suffix) {
 
 class Checker {
 public:
-    Checker(const fs::path& contentDir, engine::Workers& workers, engine::AssetSystem* assets,
-            std::vector<std::string>& problems)
-        : dir_(contentDir), workers_(workers), assets_(assets), problems_(problems) {}
+    Checker(const fs::path& contentDir, engine::Workers& workers, std::vector<std::string>& problems)
+        : dir_(contentDir), workers_(workers), problems_(problems) {}
 
     // A prefab, a scene object template or a settings document: built off-scene, component checks included.
     void Object(const std::string& file) {
@@ -72,21 +71,23 @@ public:
         Later(workers_.Run([file, cached]() {
             Found read;
             read.clip = engine::AudioAssets::Read(file, &read.error);
-            read.cached = cached;
+            // Only a clip that joins the cache outlives its check: decoded sounds are not held all at once.
+            if (!cached) read.clip.reset();
             return read;
         }));
     }
-    // Any other catalog type, on a worker: the type's own reader (tables, sprite atlases ...).
+    // Any other catalog type, on a worker: the type's own reader (tables, sprite atlases ...). What it
+    // made is let go at once: holding every decoded picture of the content for later loads would
+    // cost far more memory than decoding again the few a scene loads.
     void Asset(const engine::AssetLocation& location) {
         const engine::AssetTypeLoader* loader = engine::AssetTypes::Find(location.type);
         if (!loader) return;  // reported by the catalog check
         Later(workers_.Run([loader, location, file = dir_ / location.file]() {
             Found read;
-            read.location = location;
             std::optional<std::string> bytes = ReadBytes(file);
             if (!bytes) return read;  // reported by the catalog check
-            read.object = loader->read(*bytes, location, read.error);
-            if (!read.object && read.error.empty()) read.error = location.file + ": could not be read";
+            if (!loader->read(*bytes, location, read.error) && read.error.empty())
+                read.error = location.file + ": could not be read";
             return read;
         }));
     }
@@ -99,9 +100,7 @@ public:
             }
             Found read = step.later.get();
             if (!read.error.empty()) problems_.push_back(std::move(read.error));
-            else if (read.clip && read.cached) engine::AudioAssets::Add(read.clip);
-            // What was read for the check is what the game's first load of the file would read.
-            else if (read.object && assets_) assets_->KeepRead(read.location, std::move(read.object));
+            else if (read.clip) engine::AudioAssets::Add(read.clip);
         }
         steps_.clear();
     }
@@ -118,13 +117,10 @@ private:
         if (!document) Add({error});
         return document;
     }
-    // What a worker found: a problem, a sound for the cache or an asset for its first load.
+    // What a worker found: a problem, or a sound for the cache.
     struct Found {
         std::string error;
         std::shared_ptr<engine::AudioClip> clip;
-        bool cached = false;
-        engine::AssetLocation location;
-        std::shared_ptr<void> object;
     };
     struct Step {
         std::string problem;
@@ -137,7 +133,6 @@ private:
 
     fs::path dir_;
     engine::Workers& workers_;
-    engine::AssetSystem* assets_;
     std::vector<std::string>& problems_;
     std::vector<Step> steps_;
 };
@@ -151,7 +146,7 @@ std::vector<std::string> ContentCheck::Run(const fs::path& contentDir, const eng
     std::optional<engine::Workers> ownWorkers;
     engine::AssetSystem* assets = engine::AssetSystem::Current();
     if (!assets) ownWorkers.emplace();
-    Checker check(contentDir, assets ? assets->workers() : *ownWorkers, assets, problems);
+    Checker check(contentDir, assets ? assets->workers() : *ownWorkers, problems);
     std::set<std::string> read;
     for (const engine::AssetLocation& location : catalog.entries()) {
         std::error_code ec;
