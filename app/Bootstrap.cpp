@@ -26,6 +26,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/automation/AutoPlayer.h"
+#include "game/ui/ScreenQuality.h"
 
 namespace app {
 
@@ -37,22 +38,16 @@ std::vector<std::string> BuildScenes() { return {std::begin(kBuildScenes), std::
 
 namespace {
 
-// Frame-time figures for --bench.
-class FrameTimer final : public engine::EngineSystem {
+// With --bench a frame ends when the GPU has finished it, so its time is the whole frame's cost.
+class FinishFrames final : public engine::EngineSystem {
 public:
-    void OnFrameStart() override { start_ = std::chrono::steady_clock::now(); }
+    explicit FinishFrames(engine::RenderSystem*& renderer) : renderer_(renderer) {}
     void OnFrameEnd() override {
-        double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-        total += ms;
-        worst = std::max(worst, ms);
-        ++frames;
+        if (renderer_) renderer_->backend().WaitIdle();
     }
-    double total = 0, worst = 0;
-    long long frames = 0;
 
 private:
-    std::chrono::steady_clock::time_point start_;
+    engine::RenderSystem*& renderer_;
 };
 }  // namespace
 
@@ -75,8 +70,9 @@ struct Bootstrap::Parts {
     std::unique_ptr<engine::InputRecorder> recorder;
     std::unique_ptr<engine::InputReplay> replay;
     engine::Ref<AutoPlayer> autoplayer;
-    FrameTimer timer;
     std::unique_ptr<SoakMeter> soakMeter;
+    engine::RenderSystem* drawing = nullptr;
+    FinishFrames finishFrames{drawing};
     int exitCode = 0;
 };
 
@@ -86,8 +82,8 @@ Bootstrap::Bootstrap(engine::Engine& engine, const Options& options)
 Bootstrap::~Bootstrap() {
     engine_.pollInput = nullptr;
     if (parts_->renderer) engine_.RemoveSystem(parts_->renderer.get());
-    engine_.RemoveSystem(&parts_->timer);
     if (parts_->soakMeter) engine_.RemoveSystem(parts_->soakMeter.get());
+    engine_.RemoveSystem(&parts_->finishFrames);
 }
 
 bool Bootstrap::Start() {
@@ -144,6 +140,8 @@ bool Bootstrap::Start() {
         if (p.window) {
             engine::GLBackendOptions glOptions;
             glOptions.presentToWindow = !options_.headless;
+            glOptions.samples = options_.msaa.value_or(glOptions.samples);
+            glOptions.automaticSamples = !options_.msaa;
             backend = engine::GLBackend::Create(glOptions, &error);
         }
         if (!backend) {
@@ -168,7 +166,13 @@ bool Bootstrap::Start() {
         p.renderer = std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullBackend>());
     }
     engine_.AddSystem(p.renderer.get());
-    engine_.AddSystem(&p.timer);
+    // The settings popup's smoothing pick, unless the command line chose for this run.
+    if (!options_.msaa) ScreenQuality::ApplyStored();
+    if (options_.bench) {
+        p.drawing = p.renderer.get();
+        engine_.AddSystem(&p.finishFrames);
+        engine_.frameStats().Enable();
+    }
     p.ui = std::make_unique<engine::UiSystem>(engine_);
     p.uiRenderer = std::make_unique<engine::UiRenderer>(*p.ui, *p.renderer);
 
@@ -237,13 +241,14 @@ int Bootstrap::Finish() {
             if (code == 0) code = 1;
         }
     }
-    if (options_.bench && p.timer.frames > 0) {
+    if (options_.bench && !engine_.frameStats().scenes().empty()) {
         const engine::RenderStats& stats = p.renderer->stats();
-        std::printf(
-            "frames %lld  mean %.3f ms  worst %.3f ms  (%.1f fps)  renderer %s  draws %d  triangles %lld\n",
-            p.timer.frames, p.timer.total / p.timer.frames, p.timer.worst,
-            1000.0 * p.timer.frames / std::max(p.timer.total, 1e-9), p.renderer->backend().name(),
-            stats.drawCalls, static_cast<long long>(stats.triangles));
+        std::string renderer = p.renderer->backend().name();
+        if (auto* gl = dynamic_cast<engine::GLBackend*>(&p.renderer->backend()))
+            renderer += " (" + gl->rendererName() + ", " + std::to_string(gl->screenSamples()) + "x multisampling)";
+        std::printf("bench: renderer %s  last frame: draws %d  triangles %lld\n", renderer.c_str(), stats.drawCalls,
+                    static_cast<long long>(stats.triangles));
+        std::printf("%s", engine_.frameStats().Table().c_str());
     }
     return code;
 }

@@ -76,6 +76,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     std::string size;
     cli.add_option("--size", size, "Window size WxH (default 1280x720)");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+    cli.add_option("--msaa", o.msaa,
+                   "Multisampling: 1 (off), 2, 4 or 8 samples per pixel (default: 4, or off on a software renderer)")
+        ->check(CLI::IsMember({1, 2, 4, 8}));
     cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file")->check(kFileName);
     cli.add_option("--script", o.script, "Play a scenario file of timed input steps")->check(CLI::ExistingFile);
     cli.add_option("--safe-area", o.safeArea, "Pretend the screen's safe area is x,y,w,h (pixels)");

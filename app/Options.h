@@ -20,6 +20,8 @@ struct Options {
     int height = 720;
     bool fullscreen = false;
     std::string screenshot;  // write the last frame as PNG
+    // Samples per pixel of multisampling (1: none); unset lets the renderer choose (see GLBackendOptions).
+    std::optional<int> msaa;
     // Automation and simulated platform conditions.
     std::string script;      // scenario file of timed input steps
     std::optional<std::string> safeArea;  // "x,y,w,h" override

@@ -167,8 +167,6 @@ AssetSystem::AssetSystem(Engine& engine, AssetCatalog catalog) : engine_(engine)
 
 AssetSystem::~AssetSystem() {
     engine_.RemoveSystem(this);
-    for (auto& w : workers_)
-        if (w.joinable()) w.join();
     if (current == this) current = nullptr;
 }
 
@@ -189,15 +187,13 @@ std::shared_ptr<AssetGroup> AssetSystem::LoadGroup(std::vector<AssetLocation> lo
     group->pending_.resize(locations.size());
     for (size_t i = 0; i < locations.size(); ++i) group->pending_[i].asset.location = locations[i];
     std::filesystem::path dir = engine_.config().contentDir;
-    // The worker reads and parses each file in order and marks it ready; the main thread delivers.
-    workers_.emplace_back([group, dir]() {
-        for (size_t i = 0; i < group->pending_.size(); ++i) {
+    // The workers read and parse the files, several at once, and mark each ready; the main thread
+    // delivers them in order.
+    for (size_t i = 0; i < locations.size(); ++i) {
+        workers_.Run([group, dir, i, location = locations[i]]() mutable {
             LoadedAsset asset;
             std::string error;
-            {
-                std::lock_guard lock(group->mutex_);
-                asset.location = group->pending_[i].asset.location;
-            }
+            asset.location = std::move(location);
             const AssetTypeLoader* loader = AssetTypes::Find(asset.location.type);
             std::ifstream in(dir / asset.location.file, std::ios::binary);
             if (!loader) {
@@ -218,8 +214,8 @@ std::shared_ptr<AssetGroup> AssetSystem::LoadGroup(std::vector<AssetLocation> lo
                 group->pending_[i].ready = true;
             }
             group->ready_.notify_all();
-        }
-    });
+        });
+    }
     groups_.push_back(group);
     return group;
 }

@@ -1,10 +1,11 @@
 // Addressable assets: a catalog of every asset (key, type, labels, file), location look-up by
-// labels, and group loads whose files are read and parsed on a worker thread and handed to the
+// labels, and group loads whose files are read and parsed on worker threads and handed to the
 // main thread one by one in the frame loop, so progress rises over several frames.
 #pragma once
 
 #include "engine/core/Engine.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Workers.h"
 
 #include <filesystem>
 #include <functional>
@@ -153,6 +154,8 @@ public:
                                           std::function<void(AssetGroup&)> onDone);
     // Most finished assets handed over per frame.
     int assetsPerFrame = 4;
+    // The threads that read and decode asset files (also lent to the content check at start).
+    Workers& workers() { return workers_; }
 
     void OnFrameStart() override;
 
@@ -168,7 +171,8 @@ private:
     };
     std::vector<LocationRequest> locationRequests_;
     std::vector<std::shared_ptr<AssetGroup>> groups_;
-    std::vector<std::thread> workers_;
+    // Last, so it finishes its jobs before the rest goes.
+    Workers workers_;
 };
 
 }  // namespace engine

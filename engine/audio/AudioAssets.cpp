@@ -62,12 +62,18 @@ std::shared_ptr<AudioClip> AudioAssets::Clip(std::string_view name, std::string*
         return nullptr;
     }
     std::string problem;
-    auto clip = AudioClip::LoadFromFile(ClipFile(name), &problem);
+    auto clip = Read(ClipFile(name), &problem);
     if (!clip) {
         cache.failed.emplace(std::string(name), problem);
         return Refuse<AudioClip>(problem, error);
     }
     cache.clips.emplace(std::string(name), clip);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioAssets::Read(const std::filesystem::path& file, std::string* error) {
+    auto clip = AudioClip::LoadFromFile(file, error, AudioLoad::StreamLong);
+    if (clip && !clip->VerifyStream(error)) return nullptr;
     return clip;
 }
 

@@ -16,11 +16,15 @@ namespace engine {
 class AudioAssets {
 public:
     // "ClickButton" reads <content>/sounds/ClickButton.wav (or .ogg) once; later calls share the clip.
+    // Music (Ogg Vorbis of kStreamMinimumSeconds or more) streams while it plays.
     // nullptr and one message naming the file when it is missing or broken: put in `error` when given,
     // else logged.
     static std::shared_ptr<AudioClip> Clip(std::string_view name, std::string* error = nullptr);
     // "GameMixer" reads <content>/sounds/GameMixer.mixer.json once (problems as for Clip).
     static std::shared_ptr<AudioMixer> Mixer(std::string_view name, std::string* error = nullptr);
+    // Reads one sound file the way Clip does (long music streams, and is decoded through once to find
+    // damage), without the cache: safe on a worker thread. nullptr and the message in `error`.
+    static std::shared_ptr<AudioClip> Read(const std::filesystem::path& file, std::string* error);
     // The file a clip name reads (the .wav when both a .wav and an .ogg exist).
     static std::filesystem::path ClipFile(std::string_view name);
     // "GameMixer/SFX", or "SFX" for a group of the game's mixer "GameMixer".

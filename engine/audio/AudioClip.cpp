@@ -4,12 +4,16 @@
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>
 
+#include "engine/audio/AudioStream.h"
+#include "engine/audio/internal/OggMemory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace engine {
 
@@ -131,43 +135,11 @@ std::shared_ptr<AudioClip> LoadWav(const void* data, size_t size, const std::str
     return made(std::move(samples));
 }
 
-// libvorbisfile reads from memory through these callbacks.
-struct MemoryReader {
-    const unsigned char* data;
-    size_t size;
-    size_t position;
-};
-
-size_t ReadMemory(void* out, size_t size, size_t count, void* source) {
-    auto* r = static_cast<MemoryReader*>(source);
-    size_t want = size * count;
-    size_t n = std::min(want, r->size - r->position);
-    std::memcpy(out, r->data + r->position, n);
-    r->position += n;
-    return size ? n / size : 0;
-}
-
-int SeekMemory(void* source, ogg_int64_t offset, int whence) {
-    auto* r = static_cast<MemoryReader*>(source);
-    ogg_int64_t base = whence == SEEK_SET   ? 0
-                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->position)
-                                            : static_cast<ogg_int64_t>(r->size);
-    ogg_int64_t target = base + offset;
-    if (target < 0 || target > static_cast<ogg_int64_t>(r->size)) return -1;
-    r->position = static_cast<size_t>(target);
-    return 0;
-}
-
-long TellMemory(void* source) {
-    return static_cast<long>(static_cast<MemoryReader*>(source)->position);
-}
-
 std::shared_ptr<AudioClip> LoadOgg(const void* data, size_t size, const std::string& name,
                                    const std::string& label, std::string* error) {
-    MemoryReader reader{static_cast<const unsigned char*>(data), size, 0};
-    ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+    detail::OggMemory reader{static_cast<const unsigned char*>(data), size, 0};
     OggVorbis_File file;
-    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) {
+    if (!detail::OpenOggMemory(file, reader)) {
         SetError(error, label + ": not a readable Ogg Vorbis file");
         return nullptr;
     }
@@ -229,14 +201,44 @@ AudioClip::AudioClip(std::string name, std::vector<float> data, int channels)
     data_.resize(static_cast<size_t>(samples_) * static_cast<size_t>(channels_));
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& path, std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& path, std::string* error,
+                                                   AudioLoad load) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         SetError(error, path.string() + ": sound file not found");
         return nullptr;
     }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Decode(bytes.data(), bytes.size(), path.stem().string(), path.string(), error);
+    auto bytes = std::make_shared<std::string>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (load == AudioLoad::StreamLong && bytes->size() >= 4 && bytes->compare(0, 4, "OggS") == 0) {
+        // Long Ogg Vorbis at the mixer rate streams; anything else is decoded whole below.
+        std::unique_ptr<AudioStream> stream = AudioStream::Open(bytes);
+        if (stream && stream->rate() == kAudioSampleRate && stream->frames() >= kStreamMinimumSeconds * kAudioSampleRate &&
+            stream->frames() <= std::numeric_limits<int>::max()) {
+            auto clip = std::shared_ptr<AudioClip>(new AudioClip(path.stem().string(), {}, stream->channels()));
+            clip->samples_ = static_cast<int>(stream->frames());
+            clip->encoded_ = std::move(bytes);
+            clip->label_ = path.string();
+            return clip;
+        }
+    }
+    return Decode(bytes->data(), bytes->size(), path.stem().string(), path.string(), error);
+}
+
+std::unique_ptr<AudioStream> AudioClip::NewStream() const {
+    return encoded_ ? AudioStream::Open(encoded_) : nullptr;
+}
+
+bool AudioClip::VerifyStream(std::string* error) const {
+    std::unique_ptr<AudioStream> stream = NewStream();
+    if (!stream) return true;
+    std::vector<float> block(4096 * 2);
+    int64_t total = 0;
+    for (int got; (got = stream->Read(block.data(), 4096)) > 0;) total += got;
+    if (stream->damaged() || total != samples_) {
+        SetError(error, label_ + ": the Ogg Vorbis data is damaged");
+        return false;
+    }
+    return true;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(const void* data, size_t size, std::string name,

@@ -53,7 +53,7 @@ void AudioSource::Play() {
         main_.reset();
     }
     if (!clip) return;
-    main_ = Voice{clip, 0, 1.0f, -1.0f, false};
+    main_ = MakeVoice(clip, 1.0f, false);
     Report(AudioEvent::Kind::Start, *main_, Now());
     Track();
 }
@@ -65,7 +65,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, flo
         return;
     }
     if (!oneShotClip) return;
-    oneShots_.push_back(Voice{oneShotClip, 0, std::max(0.0f, volumeScale), -1.0f, true});
+    oneShots_.push_back(MakeVoice(oneShotClip, std::max(0.0f, volumeScale), true));
     Report(AudioEvent::Kind::OneShot, oneShots_.back(), Now());
     Track();
 }
@@ -100,6 +100,26 @@ float AudioSource::HeardGain(float volumeScale) const {
     return gain;
 }
 
+AudioSource::Voice AudioSource::MakeVoice(const std::shared_ptr<AudioClip>& clip, float volumeScale, bool oneShot) {
+    Voice voice{clip, 0, volumeScale, -1.0f, oneShot, nullptr, 0};
+    if (clip->streamed()) voice.stream = clip->NewStream();
+    return voice;
+}
+
+const float* AudioSource::Decode(Voice& voice, int count, std::vector<float>& scratch) {
+    const int channels = voice.clip->channels();
+    scratch.assign(static_cast<size_t>(count) * static_cast<size_t>(channels), 0.0f);
+    AudioStream* stream = voice.stream.get();
+    if (!stream || stream->damaged()) return scratch.data();
+    if (voice.streamAt != voice.position) stream->Seek(voice.position);
+    int made = stream->Read(scratch.data(), count);
+    voice.streamAt = voice.position + made;
+    // What cannot be decoded plays as silence, said once.
+    if (made < count && stream->damaged())
+        Debug::LogError("Audio: " + voice.clip->name() + ": the Ogg Vorbis data is damaged; the rest plays as silence");
+    return scratch.data();
+}
+
 void AudioSource::Report(AudioEvent::Kind kind, const Voice& voice, double time) const {
     AudioSystem* system = AudioSystem::Current();
     if (!system) return;
@@ -114,7 +134,7 @@ void AudioSource::Report(AudioEvent::Kind kind, const Voice& voice, double time)
     system->Report(event);
 }
 
-bool AudioSource::RenderVoice(Voice& voice, bool looping, float* out, int frames, AudioSystem& /*system*/,
+bool AudioSource::RenderVoice(Voice& voice, bool looping, float* out, int frames, AudioSystem& system,
                               double startTime) {
     const AudioClip& c = *voice.clip;
     const int64_t length = c.samples();
@@ -134,15 +154,18 @@ bool AudioSource::RenderVoice(Voice& voice, bool looping, float* out, int frames
         if (out && (from > 0 || target > 0)) {
             float* o = out + 2 * done;
             float g = from + step * static_cast<float>(done + 1);
+            // A streamed clip decodes just this stretch; a decoded one reads its samples in place.
+            const float* samples = c.streamed() ? Decode(voice, count, system.streamScratch())
+                                                : data + voice.position * c.channels();
             if (c.channels() == 1) {
-                const float* s = data + voice.position;
+                const float* s = samples;
                 for (int i = 0; i < count; ++i, g += step) {
                     float x = s[i] * g;
                     o[2 * i] += x;
                     o[2 * i + 1] += x;
                 }
             } else {
-                const float* s = data + 2 * voice.position;
+                const float* s = samples;
                 for (int i = 0; i < count; ++i, g += step) {
                     o[2 * i] += s[2 * i] * g;
                     o[2 * i + 1] += s[2 * i + 1] * g;

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioAssets.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -54,6 +55,10 @@ public:
         float volumeScale = 1.0f;
         float lastGain = -1.0f;  // gain the previous block ended at (-1: none yet)
         bool oneShot = false;
+        // A streamed clip's decoder; `streamAt` is the frame it decodes next (behind `position`
+        // after blocks that only advanced, with no one listening).
+        std::shared_ptr<AudioStream> stream;
+        int64_t streamAt = 0;
     };
     // Mixes `frames` stereo frames into `out` (adding; nullptr only advances) and reports clips that end.
     // Returns false once nothing is left playing.
@@ -63,6 +68,9 @@ public:
 
 private:
     void Report(AudioEvent::Kind kind, const Voice& voice, double time) const;
+    static Voice MakeVoice(const std::shared_ptr<AudioClip>& clip, float volumeScale, bool oneShot);
+    // `count` frames of a streamed voice from `position` on, into `scratch`.
+    static const float* Decode(Voice& voice, int count, std::vector<float>& scratch);
     bool RenderVoice(Voice& voice, bool looping, float* out, int frames, AudioSystem& system,
                      double startTime);
     void Track();

@@ -58,12 +58,15 @@ public:
     void Track(AudioSource* source);
     void Untrack(AudioSource* source);
     void Report(const AudioEvent& event);
+    // Room for decoding a streamed clip's block (main thread, while mixing).
+    std::vector<float>& streamScratch() { return streamScratch_; }
 
 private:
     std::unique_ptr<AudioDevice> device_;
     std::unique_ptr<WavWriter> recorder_;
     std::vector<AudioSource*> sources_;
     std::vector<float> block_;
+    std::vector<float> streamScratch_;
     bool paused_ = false;
     bool rendering_ = false;
     float listenerVolume_ = 1.0f;

@@ -2,18 +2,22 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/internal/Lifecycle.h"
 #include "engine/core/internal/RoutineScheduler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <thread>
 
 namespace engine {
 
 namespace {
-Engine* current = nullptr;
+// Workers read it too (content paths), so it changes atomically.
+std::atomic<Engine*> current{nullptr};
 }
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
@@ -34,14 +38,14 @@ Engine::~Engine() {
     if (current == this) current = previous_;
 }
 
-Engine* Engine::Current() { return current; }
+Engine* Engine::Current() { return current.load(std::memory_order_acquire); }
 
 Engine& Engine::Get() {
     if (!current) {
         Debug::LogError("engine: no engine has been made (make an engine::Engine first)");
         std::abort();
     }
-    return *current;
+    return *current.load(std::memory_order_acquire);
 }
 
 void Engine::AddSystem(EngineSystem* system) {
@@ -60,7 +64,8 @@ float Engine::MeasureFrameTime() {
 
 // One frame, top to bottom.
 void Engine::Step(std::optional<float> frameTime) {
-    current = this;
+    if (current.load(std::memory_order_relaxed) != this) current = this;
+    frameStats_.BeginFrame();
 
     // Time: the frame's length is injected (deterministic runs) or measured.
     float measured = MeasureFrameTime();
@@ -106,6 +111,10 @@ void Engine::Step(std::optional<float> frameTime) {
     lifecycle_->RunHook(kHookAfterFrame);
     for (EngineSystem* s : systems_) s->OnFrameEnd();
     lifecycle_->ProcessDestroys();
+    if (frameStats_.enabled()) {
+        Scene* active = scenes_->active();
+        frameStats_.EndFrame(active ? active->name() : std::string());
+    }
 }
 
 int64_t Engine::Run(int64_t maxFrames, double maxSeconds) {

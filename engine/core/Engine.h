@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Time.h"
 
 #include <chrono>
@@ -56,6 +57,8 @@ public:
     TimeState& time() { return time_; }
     SceneManager& scenes() { return *scenes_; }
     RoutineScheduler& routines() { return *routines_; }
+    // Per-scene frame times (recorded once enabled: --bench and the benchmarks).
+    FrameStats& frameStats() { return frameStats_; }
     Lifecycle& lifecycle() { return *lifecycle_; }
 
     // Systems join the loop in the order added; the engine does not own them.
@@ -90,6 +93,7 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<EngineSystem*> systems_;
+    FrameStats frameStats_;
     Engine* previous_ = nullptr;
     bool quitRequested_ = false;
     bool shutDown_ = false;

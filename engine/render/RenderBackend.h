@@ -93,6 +93,14 @@ public:
     virtual std::optional<Image> ReadTexture(const RenderTexture& texture) = 0;
     // Waits until the GPU has finished the frame (benchmarks).
     virtual void WaitIdle() {}
+    // Multisampling of the screen image, from the next frame on: 0 lets the backend choose for the
+    // machine, otherwise samples per pixel (1 = off). Backends that draw no pixels only remember it.
+    virtual void SetScreenSamples(int samples) { requestedSamples_ = samples; }
+    // Samples per pixel the screen is drawn with now (1 = no multisampling).
+    virtual int screenSamples() const { return requestedSamples_ > 1 ? requestedSamples_ : 1; }
+
+private:
+    int requestedSamples_ = 0;
 };
 
 }  // namespace engine

@@ -116,9 +116,17 @@ void RenderSystem::Gather(SceneContents& contents) const {
         if (!object->activeInHierarchy()) continue;
         for (const auto& c : object->components()) {
             Component* component = c.get();
-            if (auto* r = dynamic_cast<Renderer*>(component)) {
+            // Most components are neither: their class is looked up once, not cast every frame.
+            auto [role, added] = roles_.try_emplace(std::type_index(typeid(*component)), Role::None);
+            if (added)
+                role->second = dynamic_cast<Renderer*>(component) ? Role::Renderer
+                               : dynamic_cast<Light*>(component)  ? Role::Light
+                                                                  : Role::None;
+            if (role->second == Role::Renderer) {
+                auto* r = static_cast<Renderer*>(component);
                 if (r->enabled() && !r->forceRenderingOff) contents.renderers.push_back(r);
-            } else if (auto* l = dynamic_cast<Light*>(component)) {
+            } else if (role->second == Role::Light) {
+                auto* l = static_cast<Light*>(component);
                 if (l->enabled()) contents.lights.push_back(l);
             }
         }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -69,6 +71,9 @@ private:
     void PrepareShadows(CameraPass& pass, const Light& light, const std::vector<PreparedDraw>& casters) const;
 
     std::unique_ptr<RenderBackend> backend_;
+    // What each component class is to the gather.
+    enum class Role : uint8_t { None, Renderer, Light };
+    mutable std::unordered_map<std::type_index, Role> roles_;
     std::vector<OverlayDrawer*> overlays_;
     std::vector<DrawList> lists_;  // one per camera of the frame, kept until the next frame
     DrawList overlayList_;

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/assets/AssetSystem.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/core/Document.h"
 #include "engine/core/Json.h"
@@ -39,7 +42,8 @@ std::vector<fs::path> FilesIn(const fs::path& folder, std::string_view suffix) {
 
 class Checker {
 public:
-    Checker(const fs::path& contentDir, std::vector<std::string>& problems) : dir_(contentDir), problems_(problems) {}
+    Checker(const fs::path& contentDir, engine::Workers& workers, std::vector<std::string>& problems)
+        : dir_(contentDir), workers_(workers), problems_(problems) {}
 
     // A prefab, a scene object template or a settings document: built off-scene, component checks included.
     void Object(const std::string& file) {
@@ -53,48 +57,84 @@ public:
         if (!document) return;
         std::vector<std::string> errors;
         if (!engine::AnimatorController::FromJson(*document, name, &errors))
-            for (const std::string& e : errors) problems_.push_back(file + ": " + e);
+            for (const std::string& e : errors) Add({file + ": " + e});
     }
     // Sounds and mixers go through the run's sound cache, so the game does not read them again.
     void Mixer(const std::string& name) {
         std::string error;
-        if (!engine::AudioAssets::Mixer(name, &error)) problems_.push_back(error);
+        if (!engine::AudioAssets::Mixer(name, &error)) Add({error});
     }
+    // Read on a worker: the clip as the game reads it; the one its name finds joins the run's cache.
     void Sound(const fs::path& file) {
-        std::string error;
         std::string name = file.stem().string();
         bool cached = engine::AudioAssets::ClipFile(name) == file;
-        if (cached ? !engine::AudioAssets::Clip(name, &error) : !engine::AudioClip::LoadFromFile(file, &error))
-            problems_.push_back(error);
+        Later(workers_.Run([file, cached]() {
+            Found read;
+            read.clip = engine::AudioAssets::Read(file, &read.error);
+            // Only a clip that joins the cache outlives its check: decoded sounds are not held all at once.
+            if (!cached) read.clip.reset();
+            return read;
+        }));
     }
-    // Any other catalog type: the type's own reader (tables, sprite atlases ...).
+    // Any other catalog type, on a worker: the type's own reader (tables, sprite atlases ...). What it
+    // made is let go at once: holding every decoded picture of the content for later loads would
+    // cost far more memory than decoding again the few a scene loads.
     void Asset(const engine::AssetLocation& location) {
         const engine::AssetTypeLoader* loader = engine::AssetTypes::Find(location.type);
-        std::optional<std::string> bytes = ReadBytes(dir_ / location.file);
-        if (!loader || !bytes) return;  // reported by the catalog check
-        std::string error;
-        if (!loader->read(*bytes, location, error))
-            problems_.push_back(error.empty() ? location.file + ": could not be read" : error);
+        if (!loader) return;  // reported by the catalog check
+        Later(workers_.Run([loader, location, file = dir_ / location.file]() {
+            Found read;
+            std::optional<std::string> bytes = ReadBytes(file);
+            if (!bytes) return read;  // reported by the catalog check
+            if (!loader->read(*bytes, location, read.error) && read.error.empty())
+                read.error = location.file + ": could not be read";
+            return read;
+        }));
+    }
+    // Problems in the order the checks were made, whichever thread made them.
+    void Finish() {
+        for (Step& step : steps_) {
+            if (!step.later.valid()) {
+                problems_.push_back(std::move(step.problem));
+                continue;
+            }
+            Found read = step.later.get();
+            if (!read.error.empty()) problems_.push_back(std::move(read.error));
+            else if (read.clip) engine::AudioAssets::Add(read.clip);
+        }
+        steps_.clear();
     }
 
 private:
     std::optional<engine::Json> Document(const std::string& file) {
         std::optional<std::string> text = ReadBytes(dir_ / file);
         if (!text) {
-            problems_.push_back(file + ": cannot be read");
+            Add({file + ": cannot be read"});
             return std::nullopt;
         }
         std::string error;
         std::optional<engine::Json> document = engine::Documents::Parse(*text, file, &error);
-        if (!document) problems_.push_back(error);
+        if (!document) Add({error});
         return document;
     }
+    // What a worker found: a problem, or a sound for the cache.
+    struct Found {
+        std::string error;
+        std::shared_ptr<engine::AudioClip> clip;
+    };
+    struct Step {
+        std::string problem;
+        std::future<Found> later;
+    };
     void Add(std::vector<std::string> found) {
-        for (std::string& p : found) problems_.push_back(std::move(p));
+        for (std::string& p : found) steps_.push_back({std::move(p), {}});
     }
+    void Later(std::future<Found> read) { steps_.push_back({{}, std::move(read)}); }
 
     fs::path dir_;
+    engine::Workers& workers_;
     std::vector<std::string>& problems_;
+    std::vector<Step> steps_;
 };
 
 }  // namespace
@@ -102,7 +142,11 @@ private:
 std::vector<std::string> ContentCheck::Run(const fs::path& contentDir, const engine::AssetCatalog& catalog,
                                            const std::vector<std::string>& scenes) {
     std::vector<std::string> problems = catalog.Check(contentDir);
-    Checker check(contentDir, problems);
+    // Pictures and sounds decode on the asset system's workers while the documents are checked here.
+    std::optional<engine::Workers> ownWorkers;
+    engine::AssetSystem* assets = engine::AssetSystem::Current();
+    if (!assets) ownWorkers.emplace();
+    Checker check(contentDir, assets ? assets->workers() : *ownWorkers, problems);
     std::set<std::string> read;
     for (const engine::AssetLocation& location : catalog.entries()) {
         std::error_code ec;
@@ -130,5 +174,6 @@ std::vector<std::string> ContentCheck::Run(const fs::path& contentDir, const eng
         std::string name = file.filename().string();
         check.Mixer(name.substr(0, name.size() - std::string_view(".mixer.json").size()));
     }
+    check.Finish();
     return problems;
 }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/loc/Localization.h"
@@ -24,6 +25,11 @@ bool AlphaApproximately(float a, float b) {
     float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
                                8.0f * std::numeric_limits<float>::denorm_min());
     return std::fabs(b - a) < tolerance;
+}
+
+// The frame figures count a scene as taking input once no panel covers it.
+void TellCovered(bool covered) {
+    if (engine::Engine* engine = engine::Engine::Current()) engine->frameStats().SetCovered(covered);
 }
 }  // namespace
 
@@ -95,10 +101,12 @@ std::vector<IScreenFaderHandler*> ScreenFaderManager::LiveHandlers() const {
 }
 
 void ScreenFaderManager::NotifyStarted(FadeType type) {
+    TellCovered(true);
     for (IScreenFaderHandler* handler : LiveHandlers()) handler->FadeStarted(type);
 }
 
 void ScreenFaderManager::NotifyEnded(FadeType type) {
+    TellCovered(false);
     for (IScreenFaderHandler* handler : LiveHandlers()) handler->FadeEnded(type);
 }
 
@@ -128,6 +136,7 @@ void ScreenFaderManager::DirectFadeOut(FadeType type, float finalAlpha) {
 void ScreenFaderManager::FadeOut(FadeType type, float finalAlpha) {
     ScreenFaderManager* self = Current();
     if (!self) return;
+    TellCovered(true);
     Progress("0%");
     Progressbar(0);
     self->StartCoroutine(self->IFadeOut(type, finalAlpha));

@@ -13,6 +13,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/ParentalGate.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/ScreenQuality.h"
 #include "game/ui/UIPopupAlert.h"
 
 using Pellix::Social::SocialManager;
@@ -21,6 +22,7 @@ using Pellix::Social::SocialType;
 void UIPopupSetting::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
     MARVASK_FIELD(v, toggle);
+    MARVASK_FIELD(v, qualityToggle);
     MARVASK_FIELD(v, languageToggleGroup);
     MARVASK_FIELD(v, rootLoading);
     MARVASK_FIELD(v, rootGPGS);
@@ -37,6 +39,7 @@ void UIPopupSetting::Methods(engine::MethodTable& t) {
     t.Add("Init", &UIPopupSetting::Init);
     t.Add("CreateCloud", &UIPopupSetting::CreateCloud);
     t.Add("VolumeSetting", &UIPopupSetting::VolumeSetting);
+    t.Add("QualitySetting", &UIPopupSetting::QualitySetting);
     t.Add("Language", &UIPopupSetting::Language);
     t.Add("LanguageSet", &UIPopupSetting::LanguageSet);
     t.Add("CheckLanguage", &UIPopupSetting::CheckLanguage);
@@ -54,6 +57,7 @@ void UIPopupSetting::Awake() {
 void UIPopupSetting::Init() {
     UserManager* user = UserManager::Instance;
     if (toggle) toggle->SetIsOnWithoutNotify(!(user && user->IsMute()));
+    if (qualityToggle) qualityToggle->SetIsOnWithoutNotify(ScreenQuality::IsSmooth());
     // A reopened popup shows the controls again, even if an earlier operation never answered.
     ShowLoading(false);
     CreateCloud();
@@ -84,6 +88,10 @@ void UIPopupSetting::CreateCloud() {
 
 void UIPopupSetting::VolumeSetting(bool isOn) {
     if (SoundManager* sound = SoundManager::Instance) sound->Master(!isOn);
+}
+
+void UIPopupSetting::QualitySetting(bool isOn) {
+    ScreenQuality::SetSmooth(isOn);
 }
 
 void UIPopupSetting::LanguageSet() {

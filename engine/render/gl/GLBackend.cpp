@@ -10,6 +10,9 @@
 #include <epoxy/gl.h>
 #endif
 
+#include <cctype>
+#include <chrono>
+
 #include <array>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
@@ -241,6 +244,11 @@ struct GLBackend::State {
 
     uint64_t passStamp = 0;
     int64_t frame = 0;
+    // Automatic multisampling: frame-to-frame times of a window, to drop it when they run over budget.
+    bool automaticSamples = false;
+    int maxSamples = 1;
+    std::chrono::steady_clock::time_point lastBegin;
+    std::vector<float> recentFrames;
     bool resolved = false;
 
     // Cached GL state.
@@ -717,6 +725,17 @@ void GLBackend::State::DrawShadowMap(const CameraPass& pass) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+namespace {
+// The automatic choice's first step, logged: a software rasteriser draws without multisampling.
+int SamplesForRenderer(int samples, const std::string& rendererName) {
+    if (samples <= 1 || !GLBackend::IsSoftwareRenderer(rendererName)) return samples;
+    Debug::Log("renderer: " + rendererName + " draws on the CPU, where " + std::to_string(samples) +
+               "x multisampling nearly doubles the cost of a frame: drawing without it (--msaa " +
+               std::to_string(samples) + " keeps it)");
+    return 1;
+}
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Frame
 // ---------------------------------------------------------------------------------------------
@@ -737,7 +756,10 @@ std::unique_ptr<GLBackend> GLBackend::Create(const GLBackendOptions& options, st
     s.options = options;
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    s.samples = std::clamp(options.samples, 1, std::max(1, static_cast<int>(maxSamples)));
+    s.maxSamples = std::max(1, static_cast<int>(maxSamples));
+    s.samples = std::clamp(options.samples, 1, s.maxSamples);
+    s.automaticSamples = options.automaticSamples;
+    if (s.automaticSamples) s.samples = SamplesForRenderer(s.samples, backend->rendererName());
     struct Variant {
         ShaderProgram program;
         const char* fragment;
@@ -769,9 +791,51 @@ std::string GLBackend::rendererName() const {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
+bool GLBackend::IsSoftwareRenderer(const std::string& rendererName) {
+    std::string name = rendererName;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "software", "swiftshader", "lavapipe"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
+
+int GLBackend::screenSamples() const { return state_->samples; }
+
+void GLBackend::SetScreenSamples(int samples) {
+    State& s = *state_;
+    s.automaticSamples = samples <= 0;
+    s.recentFrames.clear();
+    int wanted = s.automaticSamples
+                     ? SamplesForRenderer(std::clamp(GLBackendOptions{}.samples, 1, s.maxSamples), rendererName())
+                     : std::clamp(samples, 1, s.maxSamples);
+    if (wanted == s.samples) return;
+    s.samples = wanted;
+    s.screenSize = {0, 0};  // remade at the next frame's start
+}
+
 void GLBackend::BeginFrame(Vector2Int screenSize) {
     State& s = *state_;
     ++s.frame;
+    // A window whose frames keep missing the refresh (the median of two seconds over budget) is
+    // better served smooth than smoothed: the automatic choice drops multisampling then.
+    auto now = std::chrono::steady_clock::now();
+    if (s.automaticSamples && s.samples > 1 && s.options.presentToWindow && s.frame > 1) {
+        s.recentFrames.push_back(std::chrono::duration<float, std::milli>(now - s.lastBegin).count());
+        if (s.recentFrames.size() == 120) {
+            std::nth_element(s.recentFrames.begin(), s.recentFrames.begin() + 60, s.recentFrames.end());
+            float median = s.recentFrames[60];
+            s.recentFrames.clear();
+            if (median > 18.0f) {
+                Debug::Log("renderer: frames take " + std::to_string(static_cast<int>(median)) +
+                           " ms (median of two seconds), over a 60 Hz refresh: drawing without multisampling "
+                           "(--msaa " + std::to_string(s.samples) + " keeps it)");
+                s.samples = 1;
+                s.automaticSamples = false;
+                s.screenSize = {0, 0};
+            }
+        }
+    }
+    s.lastBegin = now;
     if (s.frame % 120 == 0) s.Sweep();
     s.EnsureScreen({std::max(1, screenSize.x), std::max(1, screenSize.y)});
     s.cached.valid = false;

@@ -14,6 +14,10 @@ namespace engine {
 struct GLBackendOptions {
     // Multisampling of the screen target (1 = off).
     int samples = 4;
+    // Let the machine decide (the game's default): a software rasteriser draws without
+    // multisampling, and so does a window whose frames keep running over budget; each drop is
+    // logged. Off: exactly `samples`.
+    bool automaticSamples = false;
     // Copy each frame to the window's framebuffer (off for headless runs).
     bool presentToWindow = true;
 };
@@ -34,6 +38,12 @@ public:
     void WaitIdle() override;
 
     std::string rendererName() const;
+    // 0 goes back to the automatic choice (GLBackendOptions::automaticSamples); any other count
+    // ends it.
+    void SetScreenSamples(int samples) override;
+    int screenSamples() const override;
+    // Whether the GL renderer draws on the CPU (Mesa's llvmpipe, softpipe, SwiftShader ...).
+    static bool IsSoftwareRenderer(const std::string& rendererName);
 
     struct State;
 

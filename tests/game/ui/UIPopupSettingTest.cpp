@@ -10,6 +10,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/loc/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/null/NullBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/data/UserManager.h"
@@ -20,6 +22,7 @@
 #include "game/ui/TermsSupport.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPopupAlert.h"
+#include "game/ui/ScreenQuality.h"
 #include "game/ui/UIPopupSetting.h"
 
 namespace {
@@ -166,6 +169,26 @@ TEST_F(SettingsTest, MuteFromSettingsSilencesMusicAndEffectsAndSurvivesARestart)
     ASSERT_TRUE(TapObject(kWindow + "Sound"));
     EXPECT_FALSE(UserManager::Instance->IsMute());
     EXPECT_GT(PeakOver(8), 0.01f) << "sound again";
+}
+
+TEST_F(SettingsTest, TheSmoothingSwitchShowsTheScreenAndItsPickIsKeptForTheNextStart) {
+    engine::RenderSystem renderer(std::make_unique<engine::NullBackend>());
+    EnterHub();
+    ASSERT_TRUE(OpenSettings());
+    ASSERT_NE(Settings()->qualityToggle, nullptr);
+    EXPECT_FALSE(Settings()->qualityToggle->isOn()) << "nothing picked: the renderer's own choice, unsmoothed here";
+    ASSERT_TRUE(TapObject(kWindow + "Quality"));
+    EXPECT_EQ(renderer.backend().screenSamples(), ScreenQuality::kSmoothSamples);
+    EXPECT_TRUE(Settings()->qualityToggle->isOn());
+    {
+        // The next start hands the pick to its renderer.
+        engine::RenderSystem next(std::make_unique<engine::NullBackend>());
+        ScreenQuality::ApplyStored();
+        EXPECT_EQ(next.backend().screenSamples(), ScreenQuality::kSmoothSamples);
+    }
+    ASSERT_TRUE(TapObject(kWindow + "Quality"));
+    EXPECT_EQ(renderer.backend().screenSamples(), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(ScreenQuality::kPrefsKey), 1) << "off is a pick too";
 }
 
 TEST_F(SettingsTest, ChoosingALanguageShowsEveryVisibleTextInItInTheSameFrame) {
