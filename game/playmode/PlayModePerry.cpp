@@ -46,14 +46,14 @@ void PlayModePerry::HandlerFireSkillChanged(FireProjectileEffect* fireProjectile
     if (!fireProjectile) return;
     if (isPopup) isNoneTrigger = false;
     // A projectile fired while not aiming cannot hurt.
-    if (!isTriggerOn && fireProjectile->effectItem) fireProjectile->effectItem->effectType = EffectType::notForAttack;
+    fireProjectile->CheckTrigger(isTriggerOn);
     engine::Transform* t = fireProjectile->transform();
     int actionNum = playerInputs ? playerInputs->ActionNum : 0;
     if (actionNum == 1) {
         t->SetEulerAngles(t->eulerAngles() + engine::Vector3(-10, -5, 0));
-        if (fireProjectile->rigid) fireProjectile->rigid->AddForce(t->forward() * fireForce, engine::ForceMode::VelocityChange);
+        fireProjectile->Fire(t->forward() * fireForce, engine::ForceMode::VelocityChange);
     } else if (actionNum == 5) {
         t->SetEulerAngles(t->eulerAngles() + engine::Vector3(75, 5, 0));
-        if (fireProjectile->rigid) fireProjectile->rigid->AddForce(t->up() * fireForce, engine::ForceMode::VelocityChange);
+        fireProjectile->Fire(t->up() * fireForce, engine::ForceMode::VelocityChange);
     }
 }

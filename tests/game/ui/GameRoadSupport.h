@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "game/data/UserManager.h"
 #include "game/flow/IntroTestSupport.h"
 #include "game/ui/ParentalGate.h"
 #include "game/ui/PopupManager.h"
@@ -33,6 +34,17 @@ protected:
         ASSERT_TRUE(TapObject("SelectCanvas/LineUp/Viewport/Content/Cell_1/Button"));
         ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "CharacterAssemblyScene" && !LoadingShown(); }, 600));
         StepSeconds(1.0f);
+    }
+    // From the hub: robot 2's stage (owned for the purpose), opened from the collections view's
+    // "Play now" (the robot already chosen in the hub only closes the view).
+    void EnterPlay() {
+        EnterHub();
+        UserManager::Instance->AddCharacter(2);
+        ASSERT_TRUE(TapObject("SelectCanvas/SafeArea/CollectionButton"));
+        ASSERT_TRUE(TapObject("CollectionCanvas/CollectionView/RobotArea/Viewport/P_Cell/Robot_2"));
+        ASSERT_TRUE(TapObject("PopupCanvas/PopupRoot/P_PopupMoveCharacter/Root/Window/Play"));
+        ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "PlayModeScene" && !LoadingShown(); }, 600));
+        StepSeconds(1.5f);
     }
 
     // The active button whose click opens the settings (the main canvas's settings button).

@@ -1,6 +1,6 @@
 // Every menu button and popup control is sized for a small child's finger at the 1280 x 720
 // reference screen: at least 110 px across, at least 24 px from the safe area's edges and from
-// every other button. Checked on the screens this menu work adds, with and without a notch.
+// every other button. Checked on the menu screens of every scene, with and without a notch.
 #include <functional>
 
 #include "engine/platform/Screen.h"
@@ -113,6 +113,8 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "CharacterAssemblyScene" && !LoadingShown(); }, 600));
         StepSeconds(1.0f);
         ExpectSettingsAndGate("assembly", safeAreaOnly);
+        EnterPlay();
+        ExpectSettingsAndGate("play", safeAreaOnly);
     }
 };
 

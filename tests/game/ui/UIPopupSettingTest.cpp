@@ -108,8 +108,9 @@ protected:
     }
 
     // Every text a child sees reads in `language`: each is the text of a term in that language,
-    // unless it has no letters at all (a count, a percentage, a symbol).
-    void ExpectEveryVisibleTextIn(const std::string& language, const std::string& where) {
+    // unless it has no letters at all (a count, a percentage, a symbol). `withWords`: the screen
+    // shows some words (the play stage itself speaks in pictures and numbers only).
+    void ExpectEveryVisibleTextIn(const std::string& language, const std::string& where, bool withWords = true) {
         std::set<std::string> texts = termtest::TextsIn(language);
         // A term with a number in it ("Close in {0} s") matches with any number.
         std::vector<std::regex> patterns;
@@ -129,7 +130,7 @@ protected:
             EXPECT_TRUE(isTermText(text->text))
                 << where << ": \"" << text->text << "\" at " << PathOf(text->gameObject()) << " is not " << language;
         }
-        EXPECT_GE(checked, 1) << where;
+        if (withWords) EXPECT_GE(checked, 1) << where;
     }
 
     std::vector<std::string> openedUrls;
@@ -172,15 +173,17 @@ TEST_F(SettingsTest, ChoosingALanguageShowsEveryVisibleTextInItInTheSameFrame) {
         std::function<void()> enter;
         const char* scene;
         const char* to;
+        bool withWords = true;  // words on the screen itself, without the settings open
     };
     std::string from = "English";
     for (Leg leg : {Leg{[&] { LoadScene("IntroScene"); }, "IntroScene", "Korean"},
                     Leg{[&] { EnterHub(); }, "SelectScene", "English"},
-                    Leg{[&] { EnterAssembly(); }, "CharacterAssemblyScene", "Korean"}}) {
+                    Leg{[&] { EnterAssembly(); }, "CharacterAssemblyScene", "Korean"},
+                    Leg{[&] { EnterPlay(); }, "PlayModeScene", "English", false}}) {
         SCOPED_TRACE(leg.scene);
         leg.enter();
         ASSERT_EQ(ActiveScene(), leg.scene);
-        ExpectEveryVisibleTextIn(from, std::string(leg.scene) + " before");
+        ExpectEveryVisibleTextIn(from, std::string(leg.scene) + " before", leg.withWords);
         ASSERT_TRUE(OpenSettings());
         ExpectEveryVisibleTextIn(from, std::string(leg.scene) + " settings");
         EXPECT_FALSE(Settings()->languages.empty());
@@ -189,7 +192,7 @@ TEST_F(SettingsTest, ChoosingALanguageShowsEveryVisibleTextInItInTheSameFrame) {
         EXPECT_EQ(UserManager::Instance->IsSetLanguage(), leg.to);
         ExpectEveryVisibleTextIn(leg.to, std::string(leg.scene) + " after the tap");
         ASSERT_TRUE(TapObject(kWindow + "Close"));
-        ExpectEveryVisibleTextIn(leg.to, std::string(leg.scene) + " closed");
+        ExpectEveryVisibleTextIn(leg.to, std::string(leg.scene) + " closed", leg.withWords);
         from = leg.to;
     }
 }
