@@ -200,9 +200,10 @@ void Bootstrap::Replay(engine::InputRecording recording) {
     parts_->replay = std::make_unique<engine::InputReplay>(parts_->input, std::move(recording));
 }
 
-void Bootstrap::Autoplay(std::vector<int> robots) {
+void Bootstrap::Autoplay(std::vector<int> robots, bool assist) {
     AutoPlayOptions autoplay;
     autoplay.robots = std::move(robots);
+    autoplay.assist = assist;
     parts_->autoplayer = AutoPlayer::Begin(parts_->input, std::move(autoplay));
 }
 

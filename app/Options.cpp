@@ -95,6 +95,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--robot", o.robots, "With --autoplay: the robot (character id) to play; repeatable")
         ->needs(autoplay)
         ->check(CLI::PositiveNumber);
+    cli.add_flag("--assist", o.assist, "With --autoplay: switch the assist mode on and assemble by taps")->needs(autoplay);
     autoplay->excludes("--script")->excludes("--replay");
     auto* exportOption =
         cli.add_option("--export-save", o.exportSave, "Write the player's progress to FILE and exit")->check(kFileName);

@@ -33,6 +33,8 @@ struct Options {
     // Automated play of the road of the given robots (every robot when none is given).
     bool autoplay = false;
     std::vector<int> robots;
+    // With --autoplay: the assist mode switched on, the puzzle assembled by taps on the tray pictures.
+    bool assist = false;
     // Moving progress between computers: write or read the whole save as one cloud-record file.
     std::string exportSave;
     std::string importSave;

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (options.autoplay) bootstrap.Autoplay(options.robots);
+    if (options.autoplay) bootstrap.Autoplay(options.robots, options.assist);
     engine.Run(options.frames, options.seconds);
     int code = bootstrap.Finish();
     systems.Finish();

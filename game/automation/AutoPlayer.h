@@ -32,6 +32,8 @@ class InputSystem;
 struct AutoPlayOptions {
     std::vector<int> robots;  // character ids to play, in order; empty: every robot of the table
     double stuckSeconds = 20;
+    // The assist mode switched on at the start; each part placed by a tap on its tray picture.
+    bool assist = false;
 };
 
 class AutoPlayer : public engine::Behaviour {

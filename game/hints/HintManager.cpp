@@ -199,6 +199,7 @@ void HintManager::Update() {
     if (engine::Input::pointerDown() || engine::Input::touchCount() > 0 || step != step_ || ScreenCovered()) {
         if (showing_) Hide();
         idle_ = 0.0f;
+        if (step != step_) AssistMode::ResetWrongDrops();  // a new scene or popup: the count starts again
         step_ = step;
         return;
     }

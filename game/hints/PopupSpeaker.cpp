@@ -2,6 +2,8 @@
 #include "game/hints/PopupSpeaker.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Document.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/sound/VoicePlayer.h"
 #include "game/ui/UIPopupBehaviour.h"
 
@@ -85,7 +88,8 @@ engine::GameObject* PopupSpeaker::SpeakerOf(UIPopupBehaviour& popup) {
     engine::Transform* root = popup.root->transform();
     for (int i = 0; i < root->childCount(); ++i)
         if (root->GetChild(i)->gameObject()->name == kSpeakerName) return root->GetChild(i)->gameObject();
-    engine::Json request = {{"prefab", speakerPrefab}, {"name", kSpeakerName}};
+    // Made under the prefab's own name (its references name it so), then renamed.
+    engine::Json request = {{"prefab", speakerPrefab}};
     engine::DocumentResult made = engine::Documents::BuildObject(request, root, speakerPrefab);
     if (made.roots.empty() || !made.ok()) {
         for (const std::string& error : made.errors) engine::Debug::LogError("PopupSpeaker: " + error);
@@ -93,6 +97,7 @@ engine::GameObject* PopupSpeaker::SpeakerOf(UIPopupBehaviour& popup) {
         return nullptr;
     }
     engine::GameObject* speaker = made.roots.front();
+    speaker->name = kSpeakerName;
     if (auto* button = speaker->GetComponent<engine::UI::Button>()) {
         engine::Ref<UIPopupBehaviour> owner = &popup;
         engine::Ref<PopupSpeaker> self = this;
@@ -104,12 +109,14 @@ engine::GameObject* PopupSpeaker::SpeakerOf(UIPopupBehaviour& popup) {
 }
 
 // The first of a few places around the window (left of it, inside its top corners, right of it,
-// above or below it, then the safe area's top corners) that is inside the safe area and keeps the
-// gap to every button of the popup and clear of its texts.
+// above or below it, then the safe area's top corners, else the free place nearest the window) that
+// is inside the safe area and keeps the gap to every button of the popup and clear of its texts.
 void PopupSpeaker::Place(UIPopupBehaviour& popup, engine::GameObject& speaker) const {
     auto* rect = engine::RectTransform::Of(&speaker);
     auto* rootRect = engine::RectTransform::Of(popup.root.get());
     if (!rect || !rootRect) return;
+    // A popup made this frame has not been laid out yet.
+    if (engine::UiSystem* ui = engine::UiSystem::Current()) ui->ForceUpdateCanvases();
     const engine::Rect screenRoot = rootRect->WorldRect();
     const float units = rootRect->rect().width > 0 ? screenRoot.width / rootRect->rect().width : 1.0f;
     const float referenceScale = engine::Screen::height() / 720.0f;
@@ -132,20 +139,48 @@ void PopupSpeaker::Place(UIPopupBehaviour& popup, engine::GameObject& speaker) c
         {frame.xMax() + g, frame.yMax() - s},      {frame.xMax() - g - s, frame.yMax() - g - s},
         {frame.x, frame.yMax() + g},               {frame.x, frame.y - g - s},
         {safe.x + g, safe.yMax() - g - s - 74 * referenceScale}, {safe.xMax() - g - s, safe.y + g}};
-    engine::Vector2 chosen = corners.back();
-    for (engine::Vector2 corner : corners) {
+    // The least gap to the popup's buttons; negative when the place is outside the safe area (less
+    // its margin), over the banner strip or over one of the popup's texts.
+    auto clearance = [&](engine::Vector2 corner) {
         engine::Rect candidate{corner.x, corner.y, s, s};
-        bool fits = Inside(candidate, safe, g) && Gap(candidate, banner) >= 0;
-        for (const engine::Rect& b : buttons) fits = fits && Gap(candidate, b) >= g;
-        for (const engine::Rect& t : texts) fits = fits && Gap(candidate, t) >= 0;
-        if (fits) {
+        if (!Inside(candidate, safe, g) || Gap(candidate, banner) < 0) return -1.0f;
+        for (const engine::Rect& t : texts)
+            if (Gap(candidate, t) < 0) return -1.0f;
+        float least = std::numeric_limits<float>::max();
+        for (const engine::Rect& b : buttons) least = std::min(least, Gap(candidate, b));
+        return least;
+    };
+    std::optional<engine::Vector2> chosen;
+    for (engine::Vector2 corner : corners)
+        if (clearance(corner) >= g) {
             chosen = corner;
             break;
         }
+    if (!chosen) {
+        // None of those: the free place of the safe area nearest the window's top-left corner, or
+        // failing that the one farthest from every button.
+        const engine::Vector2 aim(frame.x, frame.yMax() - s);
+        float bestDistance = std::numeric_limits<float>::max(), bestClearance = -1.0f;
+        engine::Vector2 roomiest = corners.back();
+        const float step = std::max(4.0f, s / 4.0f);
+        for (float y = safe.y + g; y + s <= safe.yMax() - g; y += step)
+            for (float x = safe.x + g; x + s <= safe.xMax() - g; x += step) {
+                const float c = clearance({x, y});
+                const float d = glm::distance(engine::Vector2(x, y), aim);
+                if (c >= g && d < bestDistance) {
+                    bestDistance = d;
+                    chosen = engine::Vector2(x, y);
+                }
+                if (c > bestClearance) {
+                    bestClearance = c;
+                    roomiest = {x, y};
+                }
+            }
+        if (!chosen) chosen = roomiest;
     }
     rect->SetAnchors({0, 0}, {0, 0});
     rect->pivot = {0, 0};
     rect->sizeDelta = {s / units, s / units};
-    rect->anchoredPosition = {(chosen.x - screenRoot.x) / units, (chosen.y - screenRoot.y) / units};
+    rect->anchoredPosition = {(chosen->x - screenRoot.x) / units, (chosen->y - screenRoot.y) / units};
     rect->ApplyToTransform();
 }

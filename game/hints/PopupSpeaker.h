@@ -20,7 +20,7 @@ public:
     std::string speakerPrefab = "P_SpeakerButton";
     // The speaker button's side and its least distance to the screen's safe edges and to other
     // buttons, in pixels of the 1280 x 720 reference screen (scaled with the popup's canvas).
-    float speakerSize = 130.0f;
+    float speakerSize = 116.0f;
     float speakerGap = 28.0f;
     static constexpr const char* kSpeakerName = "Speaker";
 

@@ -11,6 +11,7 @@
 #include "game/flow/SceneChangeManager.h"
 #include "game/services/SocialManager.h"
 #include "game/sound/SoundManager.h"
+#include "game/sound/VoicePlayer.h"
 #include "game/ui/ParentalGate.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/UIPopupAlert.h"
@@ -21,6 +22,8 @@ using Pellix::Social::SocialType;
 void UIPopupSetting::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
     MARVASK_FIELD(v, toggle);
+    MARVASK_FIELD(v, voiceToggle);
+    MARVASK_FIELD(v, assistToggle);
     MARVASK_FIELD(v, languageToggleGroup);
     MARVASK_FIELD(v, rootLoading);
     MARVASK_FIELD(v, rootGPGS);
@@ -37,6 +40,8 @@ void UIPopupSetting::Methods(engine::MethodTable& t) {
     t.Add("Init", &UIPopupSetting::Init);
     t.Add("CreateCloud", &UIPopupSetting::CreateCloud);
     t.Add("VolumeSetting", &UIPopupSetting::VolumeSetting);
+    t.Add("VoiceSetting", &UIPopupSetting::VoiceSetting);
+    t.Add("AssistSetting", &UIPopupSetting::AssistSetting);
     t.Add("Language", &UIPopupSetting::Language);
     t.Add("LanguageSet", &UIPopupSetting::LanguageSet);
     t.Add("CheckLanguage", &UIPopupSetting::CheckLanguage);
@@ -54,6 +59,9 @@ void UIPopupSetting::Awake() {
 void UIPopupSetting::Init() {
     UserManager* user = UserManager::Instance;
     if (toggle) toggle->SetIsOnWithoutNotify(!(user && user->IsMute()));
+    VoicePlayer* voice = VoicePlayer::Instance;
+    if (voiceToggle) voiceToggle->SetIsOnWithoutNotify(voice ? voice->IsVoiceOn() : !user || user->IsVoiceOn());
+    if (assistToggle) assistToggle->SetIsOnWithoutNotify(user && user->IsAssistMode());
     // A reopened popup shows the controls again, even if an earlier operation never answered.
     ShowLoading(false);
     CreateCloud();
@@ -84,6 +92,15 @@ void UIPopupSetting::CreateCloud() {
 
 void UIPopupSetting::VolumeSetting(bool isOn) {
     if (SoundManager* sound = SoundManager::Instance) sound->Master(!isOn);
+}
+
+void UIPopupSetting::VoiceSetting(bool isOn) {
+    if (VoicePlayer* voice = VoicePlayer::Instance) voice->SetVoiceOn(isOn);
+    else if (UserManager* user = UserManager::Instance) user->SaveVoiceOn(isOn);
+}
+
+void UIPopupSetting::AssistSetting(bool isOn) {
+    if (UserManager* user = UserManager::Instance) user->SaveAssistMode(isOn);
 }
 
 void UIPopupSetting::LanguageSet() {

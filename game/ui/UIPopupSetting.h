@@ -1,4 +1,5 @@
-// The settings popup: the sound switch, the language choice, the store-rating link, the account
+// The settings popup: the sound switch, the voice switch (the spoken lines), the assist mode
+// switch (taps instead of drags), the language choice, the store-rating link, the account
 // controls (sign in, save progress to the cloud) and the way back to the start screen. Everything
 // that leaves the child's area asks the parental gate first.
 #pragma once
@@ -14,6 +15,8 @@
 class UIPopupSetting : public engine::Behaviour {
 public:
     engine::Ref<engine::UI::Toggle> toggle;  // on = sound plays
+    engine::Ref<engine::UI::Toggle> voiceToggle;   // on = the spoken lines are said
+    engine::Ref<engine::UI::Toggle> assistToggle;  // on = the assist mode
     // One toggle per language, each named as the localization names its language.
     engine::Ref<engine::UI::ToggleGroup> languageToggleGroup;
     std::vector<engine::Ref<engine::UI::Toggle>> languages;  // filled from the group at every init
@@ -36,6 +39,8 @@ public:
     // The account group follows the login state: sign in when signed out, save when signed in.
     void CreateCloud();
     void VolumeSetting(bool isOn);
+    void VoiceSetting(bool isOn);
+    void AssistSetting(bool isOn);
     // Saves the i-th language of the localization and shows every text in it at once.
     void Language(int i);
     void LanguageSet();
