@@ -5,8 +5,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
 #include "game/assist/AssistMode.h"
-#include "game/foundation/SystemUtil.h"
 #include "game/rewards/Mark.h"
 #include "game/rewards/MarkController.h"
 
@@ -34,11 +35,21 @@ Mark* AssistObstacleTap::MarkUnder(engine::Vector2 screen) {
     return nullptr;
 }
 
+bool AssistObstacleTap::OnAButton(engine::Vector2 screen) {
+    engine::UiSystem* ui = engine::UiSystem::Current();
+    if (!ui) return false;
+    std::vector<engine::RaycastResult> hits = ui->RaycastAll(screen);
+    if (hits.empty()) return false;
+    for (engine::Transform* t = hits.front().gameObject->transform(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<engine::UI::Selectable>()) return true;
+    return false;
+}
+
 void AssistObstacleTap::Update() {
     if (!MarkController::Instance) return;
     if (engine::Input::pointerDown()) {
         pressPoint_ = engine::Input::pointerPosition();
-        pressOnWorld_ = !Pellix::Util::SystemUtil::IsPointerOverInterface();
+        pressOnWorld_ = !OnAButton(pressPoint_);
         return;
     }
     if (!engine::Input::pointerUp() || !pressOnWorld_) return;

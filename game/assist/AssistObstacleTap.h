@@ -14,6 +14,9 @@ public:
     static Mark* MarkOf(const engine::GameObject* object);
     // The mark of the obstacle under a screen point (through the main camera); nullptr when none.
     static Mark* MarkUnder(engine::Vector2 screen);
+    // Whether the top UI element under a screen point is (inside) a button, which takes the tap
+    // itself; the stage's full-screen camera area is no button.
+    static bool OnAButton(engine::Vector2 screen);
 
 protected:
     // Runs after the marks' own buttons have had the press (a tap on a mark is not taken twice).

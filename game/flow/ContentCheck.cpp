@@ -67,6 +67,34 @@ public:
         if (cached ? !engine::AudioAssets::Clip(name, &error) : !engine::AudioClip::LoadFromFile(file, &error))
             problems_.push_back(error);
     }
+    // The spoken lines: each listed term has a readable voice file in every listed language.
+    void Voices(const std::string& list) {
+        std::error_code ec;
+        if (!fs::is_regular_file(dir_ / list, ec)) return;
+        std::optional<engine::Json> document = Document(list);
+        if (!document) return;
+        const engine::Json* voices = engine::JsonMember(*document, "voices");
+        const engine::Json* terms = engine::JsonMember(*document, "terms");
+        if (!voices || !voices->is_object() || !terms || !terms->is_array()) {
+            problems_.push_back(list + ": needs \"voices\" (an object) and \"terms\" (a list)");
+            return;
+        }
+        const fs::path folder = fs::path(list).parent_path();
+        for (const auto& [language, voice] : voices->items())
+            for (const engine::Json& term : *terms) {
+                if (!term.is_string()) {
+                    problems_.push_back(list + ": a term that is not a text");
+                    continue;
+                }
+                const fs::path file = folder / language / (term.get<std::string>() + ".ogg");
+                std::string error;
+                if (!fs::is_regular_file(dir_ / file, ec))
+                    problems_.push_back(file.generic_string() + ": the spoken line of \"" + term.get<std::string>() +
+                                        "\" in " + language + " is missing");
+                else if (!engine::AudioClip::LoadFromFile(dir_ / file, &error))
+                    problems_.push_back(file.generic_string() + ": " + error);
+            }
+    }
     // Any other catalog type: the type's own reader (tables, sprite atlases ...).
     void Asset(const engine::AssetLocation& location) {
         const engine::AssetTypeLoader* loader = engine::AssetTypes::Find(location.type);
@@ -130,5 +158,6 @@ std::vector<std::string> ContentCheck::Run(const fs::path& contentDir, const eng
         std::string name = file.filename().string();
         check.Mixer(name.substr(0, name.size() - std::string_view(".mixer.json").size()));
     }
+    check.Voices("voice/Voice.json");
     return problems;
 }
