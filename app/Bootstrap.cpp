@@ -208,10 +208,11 @@ void Bootstrap::Replay(engine::InputRecording recording) {
     parts_->replay = std::make_unique<engine::InputReplay>(parts_->input, std::move(recording));
 }
 
-void Bootstrap::Autoplay(std::vector<int> robots, bool again) {
+void Bootstrap::Autoplay(std::vector<int> robots, bool again, bool assist) {
     AutoPlayOptions autoplay;
     autoplay.robots = std::move(robots);
     autoplay.again = again;
+    autoplay.assist = assist;
     if (again) {
         parts_->soakMeter = std::make_unique<SoakMeter>(engine_.config().dataDir);
         engine_.AddSystem(parts_->soakMeter.get());

@@ -30,7 +30,7 @@ public:
     // Plays a recording back instead of live input (after Start).
     void Replay(engine::InputRecording recording);
     // Lets the game play itself (after Start): the road of these robots, or of every robot.
-    void Autoplay(std::vector<int> robots, bool again);
+    void Autoplay(std::vector<int> robots, bool again, bool assist);
     // After the loop: writes the requested screenshot and returns the program's exit code.
     int Finish();
 

@@ -4,6 +4,7 @@
 
 #include "game/flow/ContentSetup.h"
 #include "game/sound/SoundManager.h"
+#include "game/sound/VoicePlayer.h"
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/audio/AudioDevice.h"
@@ -34,6 +35,7 @@ RunSystems::RunSystems(engine::Engine& engine, const Options& options) : engine_
 
 RunSystems::~RunSystems() {
     SoundManager::userOptions = {};
+    VoicePlayer::userOptions = {};
     audio_.reset();
     nav_.reset();
     physics_.reset();

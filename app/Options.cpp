@@ -102,6 +102,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "With --autoplay: play the road again and again until the run ends, printing memory, open files "
                  "and the store's size every minute of game time")
         ->needs(autoplay);
+    cli.add_flag("--assist", o.assist, "With --autoplay: switch the assist mode on and assemble by taps")->needs(autoplay);
     autoplay->excludes("--script")->excludes("--replay");
     auto* exportOption =
         cli.add_option("--export-save", o.exportSave, "Write the player's progress to FILE and exit")->check(kFileName);

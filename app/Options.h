@@ -38,6 +38,8 @@ struct Options {
     // With autoplay: the road again and again until the run ends, with memory, open files and the
     // store's size printed every minute of game time.
     bool soak = false;
+    // With --autoplay: the assist mode switched on, the puzzle assembled by taps on the tray pictures.
+    bool assist = false;
     // Moving progress between computers: write or read the whole save as one cloud-record file.
     std::string exportSave;
     std::string importSave;

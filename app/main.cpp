@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (options.autoplay) bootstrap.Autoplay(options.robots, options.soak);
+    if (options.autoplay) bootstrap.Autoplay(options.robots, options.soak, options.assist);
     return engine::RunMainLoop(engine, options.frames, options.seconds, [&] {
         int code = bootstrap.Finish();
         systems.Finish();

@@ -91,6 +91,16 @@ std::optional<std::string> Localization::TryGetTranslation(std::string_view term
     return l->second;
 }
 
+std::string Localization::FindTerm(std::string_view text) {
+    const State& s = state();
+    if (text.empty()) return {};
+    for (const auto& [term, byLanguage] : s.terms) {
+        auto l = byLanguage.find(s.current);
+        if (l != byLanguage.end() && l->second == text) return term;
+    }
+    return {};
+}
+
 std::string Localization::GetTranslation(std::string_view term) {
     State& s = state();
     if (auto text = TryGetTranslation(term, s.current)) return *text;

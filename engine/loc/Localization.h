@@ -37,6 +37,9 @@ public:
     // The translation with {0}, {1} ... replaced by the arguments ("Reward in {0} s").
     static std::string Format(std::string_view term, const std::vector<std::string>& args);
     static std::optional<std::string> TryGetTranslation(std::string_view term, std::string_view language);
+    // The first term (in name order) whose text in the current language is exactly `text`; empty
+    // when none is (a label filled from a term's translation can be read back to its term).
+    static std::string FindTerm(std::string_view text);
 
     // Raised after the current language changed; labels translate themselves again.
     static inline Event<void()> OnLocalizeEvent;

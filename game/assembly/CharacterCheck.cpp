@@ -10,7 +10,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/assembly/AssemblyPartSpawner.h"
 #include "game/assembly/AssemblyRay.h"
+#include "game/assembly/CharacterDragDrop.h"
 #include "game/assembly/CharacterPuzzleManager.h"
+#include "game/assist/AssistMode.h"
 #include "game/data/DataManager.h"
 #include "game/data/Statics.h"
 #include "game/data/UserManager.h"
@@ -69,8 +71,13 @@ void CharacterCheck::OnCheckObject(engine::GameObject* selectedObject,
     CharacterPiece* targetPiece = target->GetComponent<CharacterPiece>();
 
     engine::Vector2 pointer = engine::Input::pointerPosition();
-    for (const engine::RaycastHit& hit : AssemblyCastRay({pointer.x, pointer.y + 100.0f})) {
-        if (!hit.collider || hit.collider->gameObject()->name != target->name) continue;
+    const engine::Vector2 dropPoint(pointer.x, pointer.y + 100.0f);
+    bool right = false;
+    for (const engine::RaycastHit& hit : AssemblyCastRay(dropPoint))
+        right = right || (hit.collider && hit.collider->gameObject()->name == target->name);
+    if (!right && AssistMode::IsOn()) right = AssistAccepts(*target, dropPoint);
+    AssistMode::NoteDrop(right);
+    if (right) {
         if (targetPiece) {
             targetPiece->SetStandardShader();
             targetPiece->SetTransparent();
@@ -94,6 +101,13 @@ void CharacterCheck::OnCheckObject(engine::GameObject* selectedObject,
             copy->transform()->SetPosition(startTR);
         }
     }
+}
+
+bool CharacterCheck::AssistAccepts(const engine::GameObject& target, engine::Vector2 dropPoint) const {
+    CharacterPuzzleManager* manager = CharacterPuzzleManager::Instance.get();
+    if (manager && manager->characterDragDrop && manager->characterDragDrop->IsAssistTap()) return true;
+    engine::Camera* camera = AssemblyCamera();
+    return camera && AssistMode::NearSlot(dropPoint, AssistMode::ScreenRect(target, *camera));
 }
 
 void CharacterCheck::SolidSetPieces(bool extraOpacity) {

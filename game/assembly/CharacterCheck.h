@@ -57,6 +57,9 @@ private:
     int TotalPartCount() const;
     // Every filled slot solid again.
     void SolidSetPieces(bool extraOpacity);
+    // With the assist mode on, a drop that missed the slot's collider still counts: the tray
+    // picture was only tapped, or the drop landed within one slot-width of the slot on the screen.
+    bool AssistAccepts(const engine::GameObject& target, engine::Vector2 dropPoint) const;
     bool isCompleting = false;
     engine::Ref<engine::GameObject> clearRobot;
 };

@@ -9,6 +9,7 @@
 #include "game/assembly/CharacterPiece.h"
 #include "game/assembly/CharacterPuzzleManager.h"
 #include "game/assembly/PartIMGConverter.h"
+#include "game/assist/AssistMode.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserManager.h"
 #include "game/select/CameraController.h"
@@ -81,6 +82,7 @@ void CharacterDragDrop::Press() {
     characterPieceIMGChildObjects = manager->SetCharacterPieceIMGChildObjects();
     characterClonePartChildObjects = manager->SetCharacterClonePartChildObjects();
     if (selectedObject) return;
+    pressPoint_ = engine::Input::pointerPosition();
     for (const engine::RaycastHit& hit : CastRay()) {
         engine::GameObject* object = hit.collider->gameObject();
         if (scrollRect && object == scrollRect->gameObject()) {
@@ -142,6 +144,10 @@ void CharacterDragDrop::Release() {
         }
         return;
     }
+    // Assist mode: a tap on the picture takes the part out of the tray as a drag's first step
+    // would, and the check places it.
+    assistTap_ = AssistMode::IsOn() && AssistMode::IsTap(pressPoint_, engine::Input::pointerPosition());
+    if (assistTap_ && !copy->activeSelf()) Held();
     const int defaultLayer = engine::LayerMask::NameToLayer("Default");
     ChildrenToLayer(copy, defaultLayer);
     if (count >= 0 && count < static_cast<int>(characterClonePartChildObjects.size())) {
@@ -154,6 +160,7 @@ void CharacterDragDrop::Release() {
         ChildrenToLayer(slot, defaultLayer);
     }
     manager->OnCheckObject();
+    assistTap_ = false;
     selectedObject = nullptr;
     if (rig) rig->SetSelectedObject(nullptr);
 }

@@ -33,6 +33,8 @@ public:
 
     engine::GameObject* SelectedObject() const { return selectedObject.get(); }
     int Count() const { return count; }
+    // With the assist mode on: the release being checked ends a tap on the tray picture (no drag).
+    bool IsAssistTap() const { return assistTap_; }
 
 protected:
     void Update() override;
@@ -41,4 +43,7 @@ private:
     void Press();
     void Held();
     void Release();
+
+    engine::Vector2 pressPoint_{0.0f, 0.0f};
+    bool assistTap_ = false;
 };

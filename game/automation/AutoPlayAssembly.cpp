@@ -1,5 +1,6 @@
 // The automated player in the assembly scene: every stage by dragging each tray picture to its slot
-// (one deliberate wrong drop first), locked parts through the ad offer, then the clear popup's play.
+// (one deliberate wrong drop first), or with the assist mode by a tap on each picture, locked parts
+// through the ad offer, then the clear popup's play.
 #include "game/automation/AutoPlayer.h"
 #include "game/automation/AutoPlayTools.h"
 #include "game/automation/ScenarioSteps.h"
@@ -85,6 +86,7 @@ engine::Coroutine AutoPlayer::IAssembly(int characterId) {
 
     bool wrongDropDone = false;
     int lastStage = 0;
+    int tapped = 0;  // parts placed by a tap (the assist mode)
     while (!finished_) {
         CharacterCheck* check = Check();
         if (check && check->IsCompleting()) break;
@@ -166,12 +168,22 @@ engine::Coroutine AutoPlayer::IAssembly(int characterId) {
             wrongDropDone = true;
             continue;
         }
-        engine::Vector2 release(target->x, target->y - kLift);
-        co_await IDrag(*from, release, 0.4f, cell);
+        if (options_.assist) {
+            co_await ITap(*from);
+            if (!Placed(slot.get())) {
+                Stop(kStuckExitCode, "a tap on the tray picture of " + part + " did not place it");
+                co_return;
+            }
+            ++tapped;
+        } else {
+            engine::Vector2 release(target->x, target->y - kLift);
+            co_await IDrag(*from, release, 0.4f, cell);
+        }
         if (Placed(slot.get())) Progress();
     }
     if (finished_) co_return;
-    Milestone("assembly: " + name + " complete");
+    Milestone("assembly: " + name + " complete" +
+              (options_.assist ? " (" + std::to_string(tapped) + " parts placed by taps)" : std::string()));
     std::function<bool()> clearOpen = [] { return OpenPopupWith<UIClearAssemblyPopup>() != nullptr; };
     std::string clearWhat = "the clear popup of " + name;
     co_await IWaitFor(clearWhat, clearOpen);

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/services/Services.h"
+#include "game/assist/AssistMode.h"
 #include "game/data/DataManager.h"
 #include "game/data/UserManager.h"
 #include "game/flow/ScreenFaderManager.h"
@@ -23,6 +24,10 @@ constexpr const char* kClearHomePath = "PopupCanvas/PopupRoot/P_PopupClearPlaymo
 }  // namespace
 
 engine::Coroutine AutoPlayer::IPlay() {
+    if (options_.assist) {
+        AssistMode::SetOn(true);
+        Milestone("assist mode on");
+    }
     co_await IIntro();
     std::vector<int> robots = options_.robots;
     if (robots.empty())

@@ -33,6 +33,8 @@ struct AutoPlayOptions {
     std::vector<int> robots;  // character ids to play, in order; empty: every robot of the table
     double stuckSeconds = 20;
     bool again = false;       // after the road, the robots' roads again from the hub, until the run ends
+    // The assist mode switched on at the start; each part placed by a tap on its tray picture.
+    bool assist = false;
 };
 
 class AutoPlayer : public engine::Behaviour {

@@ -293,6 +293,22 @@ void UserManager::SaveMute(bool isMute) {
     Raise(OnUserOptionChanged, s.settingOption);
 }
 
+bool UserManager::IsVoiceOn() const {
+    return PlayerPrefs::GetInt(kVoiceKey, 1) != 0;
+}
+
+void UserManager::SaveVoiceOn(bool on) {
+    if (!PlayerPrefs::SetInt(kVoiceKey, on ? 1 : 0)) engine::Debug::LogError("UserManager: the voice switch was not saved");
+}
+
+bool UserManager::IsAssistMode() const {
+    return PlayerPrefs::GetInt(kAssistKey, 0) != 0;
+}
+
+void UserManager::SaveAssistMode(bool on) {
+    if (!PlayerPrefs::SetInt(kAssistKey, on ? 1 : 0)) engine::Debug::LogError("UserManager: the assist switch was not saved");
+}
+
 void UserManager::SaveLanguage(const std::string& language) {
     s.settingOption.language = language;
     SaveData();

@@ -63,6 +63,15 @@ public:
     bool IsMute() const { return s.settingOption.isMute; }
     void SaveMute(bool isMute);
     std::string IsSetLanguage() const { return s.settingOption.language; }
+    // Options of this device kept beside the saved records, each under its own key (so "s" and the
+    // cloud record keep their shape): the spoken lines (on unless switched off) and the assist mode
+    // (off unless switched on).
+    static constexpr std::string_view kVoiceKey = "voiceOn";
+    static constexpr std::string_view kAssistKey = "assistMode";
+    bool IsVoiceOn() const;
+    void SaveVoiceOn(bool on);
+    bool IsAssistMode() const;
+    void SaveAssistMode(bool on);
     void SaveLanguage(const std::string& language);
 
     // --- ownership sets: Get…ById returns the stored element or one with id 0 ---

@@ -76,6 +76,40 @@ public:
             return read;
         }));
     }
+    // The spoken lines: each listed term has a readable voice file in every listed language.
+    void Voices(const std::string& list) {
+        std::error_code ec;
+        if (!fs::is_regular_file(dir_ / list, ec)) return;
+        std::optional<engine::Json> document = Document(list);
+        if (!document) return;
+        const engine::Json* voices = engine::JsonMember(*document, "voices");
+        const engine::Json* terms = engine::JsonMember(*document, "terms");
+        if (!voices || !voices->is_object() || !terms || !terms->is_array()) {
+            Add({list + ": needs \"voices\" (an object) and \"terms\" (a list)"});
+            return;
+        }
+        const fs::path folder = fs::path(list).parent_path();
+        for (const auto& [language, voice] : voices->items())
+            for (const engine::Json& term : *terms) {
+                if (!term.is_string()) {
+                    Add({list + ": a term that is not a text"});
+                    continue;
+                }
+                const fs::path file = folder / language / (term.get<std::string>() + ".ogg");
+                if (!fs::is_regular_file(dir_ / file, ec)) {
+                    Add({file.generic_string() + ": the spoken line of \"" + term.get<std::string>() + "\" in " +
+                         language + " is missing"});
+                    continue;
+                }
+                // Decoded on a worker, like the other sounds, and let go at once.
+                Later(workers_.Run([path = dir_ / file, name = file.generic_string()]() {
+                    Found read;
+                    std::string error;
+                    if (!engine::AudioClip::LoadFromFile(path, &error)) read.error = name + ": " + error;
+                    return read;
+                }));
+            }
+    }
     // Any other catalog type, on a worker: the type's own reader (tables, sprite atlases ...). What it
     // made is let go at once: holding every decoded picture of the content for later loads would
     // cost far more memory than decoding again the few a scene loads.
@@ -174,6 +208,7 @@ std::vector<std::string> ContentCheck::Run(const fs::path& contentDir, const eng
         std::string name = file.filename().string();
         check.Mixer(name.substr(0, name.size() - std::string_view(".mixer.json").size()));
     }
+    check.Voices("voice/Voice.json");
     check.Finish();
     return problems;
 }

@@ -15,6 +15,7 @@
 #include "game/flow/AddressableManager.h"
 #include "game/flow/ScreenFaderManager.h"
 #include "game/sound/SoundManager.h"
+#include "game/sound/VoicePlayer.h"
 
 namespace {
 std::string& LastRequestedTable() {
@@ -66,6 +67,11 @@ void InstallSoundOptions() {
         [] { return UserManager::Instance != nullptr && UserManager::Instance->IsMute(); },
         [](bool mute) {
             if (UserManager::Instance != nullptr) UserManager::Instance->SaveMute(mute);
+        }};
+    VoicePlayer::userOptions = {
+        [] { return UserManager::Instance == nullptr || UserManager::Instance->IsVoiceOn(); },
+        [](bool on) {
+            if (UserManager::Instance != nullptr) UserManager::Instance->SaveVoiceOn(on);
         }};
 }
 

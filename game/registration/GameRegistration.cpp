@@ -7,6 +7,7 @@
 #include "game/data/DataComponents.h"
 #include "game/flow/FlowComponents.h"
 #include "game/foundation/SystemUtil.h"
+#include "game/hints/HintComponents.h"
 #include "game/playmode/PlaySceneComponents.h"
 #include "game/playmode/RobotContent.h"
 #include "game/rewards/RewardComponents.h"
@@ -57,4 +58,5 @@ void RegisterGameComponents() {
     RegisterWorldComponents();
     RegisterRewardComponents();
     RegisterPlaySceneComponents();
+    RegisterHintComponents();
 }

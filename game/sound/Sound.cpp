@@ -9,4 +9,5 @@ void RegisterSoundComponents() {
     engine::ComponentRegistry::Register<FootSound>();
     engine::ComponentRegistry::Register<FireworksParticleSoundSystem>();
     engine::ComponentRegistry::Register<ButtonSounds>();
+    engine::ComponentRegistry::Register<VoicePlayer>();
 }

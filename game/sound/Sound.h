@@ -6,6 +6,7 @@
 #include "FootSound.h"
 #include "MovementSFX.h"
 #include "SoundManager.h"
+#include "VoicePlayer.h"
 
 // Makes the sound components readable from scene and prefab documents.
 void RegisterSoundComponents();

@@ -38,6 +38,7 @@ void UIPopupBehaviour::Show() {
         isInit = true;
         initEvent.Invoke();
     }
+    OnPopupShown.Invoke(this);
 }
 
 void UIPopupBehaviour::Hide() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/ui/UiEvent.h"
 #include "game/data/DataRecords.h"
 #include "game/flow/UiWidgets.h"
@@ -27,6 +28,9 @@ public:
 
     void Show();
     void Hide();
+    // Raised by every Show() once the popup is shown and its init event has run (a "show, then
+    // initialise" popup gets its data right after, in the same call).
+    static inline engine::Event<void(UIPopupBehaviour*)> OnPopupShown;
 
     // --- show, then initialise: forwarded to the popup's own component ---
     void InitBuyCharacterPopup(int characterId);

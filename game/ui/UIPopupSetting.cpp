@@ -11,6 +11,7 @@
 #include "game/flow/SceneChangeManager.h"
 #include "game/services/SocialManager.h"
 #include "game/sound/SoundManager.h"
+#include "game/sound/VoicePlayer.h"
 #include "game/ui/ParentalGate.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/ScreenQuality.h"
@@ -23,6 +24,8 @@ void UIPopupSetting::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
     MARVASK_FIELD(v, toggle);
     MARVASK_FIELD(v, qualityToggle);
+    MARVASK_FIELD(v, voiceToggle);
+    MARVASK_FIELD(v, assistToggle);
     MARVASK_FIELD(v, languageToggleGroup);
     MARVASK_FIELD(v, rootLoading);
     MARVASK_FIELD(v, rootGPGS);
@@ -40,6 +43,8 @@ void UIPopupSetting::Methods(engine::MethodTable& t) {
     t.Add("CreateCloud", &UIPopupSetting::CreateCloud);
     t.Add("VolumeSetting", &UIPopupSetting::VolumeSetting);
     t.Add("QualitySetting", &UIPopupSetting::QualitySetting);
+    t.Add("VoiceSetting", &UIPopupSetting::VoiceSetting);
+    t.Add("AssistSetting", &UIPopupSetting::AssistSetting);
     t.Add("Language", &UIPopupSetting::Language);
     t.Add("LanguageSet", &UIPopupSetting::LanguageSet);
     t.Add("CheckLanguage", &UIPopupSetting::CheckLanguage);
@@ -58,6 +63,9 @@ void UIPopupSetting::Init() {
     UserManager* user = UserManager::Instance;
     if (toggle) toggle->SetIsOnWithoutNotify(!(user && user->IsMute()));
     if (qualityToggle) qualityToggle->SetIsOnWithoutNotify(ScreenQuality::IsSmooth());
+    VoicePlayer* voice = VoicePlayer::Instance;
+    if (voiceToggle) voiceToggle->SetIsOnWithoutNotify(voice ? voice->IsVoiceOn() : !user || user->IsVoiceOn());
+    if (assistToggle) assistToggle->SetIsOnWithoutNotify(user && user->IsAssistMode());
     // A reopened popup shows the controls again, even if an earlier operation never answered.
     ShowLoading(false);
     CreateCloud();
@@ -92,6 +100,15 @@ void UIPopupSetting::VolumeSetting(bool isOn) {
 
 void UIPopupSetting::QualitySetting(bool isOn) {
     ScreenQuality::SetSmooth(isOn);
+}
+
+void UIPopupSetting::VoiceSetting(bool isOn) {
+    if (VoicePlayer* voice = VoicePlayer::Instance) voice->SetVoiceOn(isOn);
+    else if (UserManager* user = UserManager::Instance) user->SaveVoiceOn(isOn);
+}
+
+void UIPopupSetting::AssistSetting(bool isOn) {
+    if (UserManager* user = UserManager::Instance) user->SaveAssistMode(isOn);
 }
 
 void UIPopupSetting::LanguageSet() {

@@ -1,4 +1,5 @@
-// The settings popup: the sound switch, the screen's smoothing switch, the language choice, the store-rating link, the account
+// The settings popup: the sound switch, the voice switch (the spoken lines), the assist mode
+// switch (taps instead of drags), the screen's smoothing switch, the language choice, the store-rating link, the account
 // controls (sign in, save progress to the cloud) and the way back to the start screen. Everything
 // that leaves the child's area asks the parental gate first.
 #pragma once
@@ -15,6 +16,8 @@ class UIPopupSetting : public engine::Behaviour {
 public:
     engine::Ref<engine::UI::Toggle> toggle;  // on = sound plays
     engine::Ref<engine::UI::Toggle> qualityToggle;  // on = the screen is drawn smoothed (multisampled)
+    engine::Ref<engine::UI::Toggle> voiceToggle;   // on = the spoken lines are said
+    engine::Ref<engine::UI::Toggle> assistToggle;  // on = the assist mode
     // One toggle per language, each named as the localization names its language.
     engine::Ref<engine::UI::ToggleGroup> languageToggleGroup;
     std::vector<engine::Ref<engine::UI::Toggle>> languages;  // filled from the group at every init
@@ -38,6 +41,8 @@ public:
     void CreateCloud();
     void VolumeSetting(bool isOn);
     void QualitySetting(bool isOn);
+    void VoiceSetting(bool isOn);
+    void AssistSetting(bool isOn);
     // Saves the i-th language of the localization and shows every text in it at once.
     void Language(int i);
     void LanguageSet();

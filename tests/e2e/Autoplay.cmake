@@ -1,9 +1,10 @@
-# Lets the game play the road of ROBOTS (a list of character ids; empty: every robot) by itself, in
+# Lets the game play the road of ROBOTS (a list of character ids; empty: every robot) by itself (with
+# EXTRA_ARGS added to its command line), in
 # a fresh data folder, and fails unless the road completes with every milestone, and a second start
 # finds each robot's assembly skip and collection entry saved.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(args --headless --autoplay --data-dir ${WORK}/data)
+set(args --headless --autoplay --data-dir ${WORK}/data ${EXTRA_ARGS})
 foreach(id ${ROBOTS})
   list(APPEND args --robot ${id})
 endforeach()

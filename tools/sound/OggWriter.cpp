@@ -7,7 +7,8 @@
 
 namespace sound {
 
-bool WriteOgg(const std::filesystem::path& path, const Buffer& samples, float quality, std::string* error) {
+bool WriteOgg(const std::filesystem::path& path, const Buffer& samples, float quality, std::string* error,
+              int rate) {
     std::FILE* file = std::fopen(path.string().c_str(), "wb");
     if (!file) {
         if (error) *error = path.string() + ": cannot create the file";
@@ -15,7 +16,7 @@ bool WriteOgg(const std::filesystem::path& path, const Buffer& samples, float qu
     }
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, kRate, quality) != 0) {
+    if (vorbis_encode_init_vbr(&info, 1, rate, quality) != 0) {
         std::fclose(file);
         vorbis_info_clear(&info);
         if (error) *error = "the Vorbis encoder refused the settings";

@@ -1,5 +1,5 @@
 // The content check at start: the shipped content is whole, and each kind of broken file (popups,
-// prefabs, scenes, animators, sounds, atlases) is found before any scene opens, named by its own file.
+// prefabs, scenes, animators, sounds, spoken lines, atlases) is found before any scene opens, named by its own file.
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -113,6 +113,12 @@ const Breakage kBreakages[] = {
     {"UnreadableSound", "an unreadable sound",
      [](const auto& c) { flowtest::WriteText(c / "sounds/ClickButton.wav", "RIFF but not a sound"); },
      "sounds/ClickButton.wav"},
+    {"MissingVoiceFile", "a spoken line without its Korean file",
+     [](const auto& c) { std::filesystem::remove(c / "voice/Korean/HintDrag.ogg"); },
+     "voice/Korean/HintDrag.ogg: the spoken line of \"HintDrag\" in Korean is missing"},
+    {"UnreadableVoiceFile", "an English spoken line that is no sound",
+     [](const auto& c) { flowtest::WriteText(c / "voice/English/GoHome.ogg", "OggS but not a sound"); },
+     "voice/English/GoHome.ogg"},
     {"AtlasPictureNotPng", "a sprite atlas whose picture is not a PNG",
      [](const auto& c) {
          json atlas = json::parse(flowtest::ReadText(c / "robots/sprites/MaxDino_Parts.json"));
