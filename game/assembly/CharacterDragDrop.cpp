@@ -119,12 +119,7 @@ void CharacterDragDrop::Held() {
     copy->transform()->SetPosition(target);
     if (count >= 0 && count < static_cast<int>(characterClonePartChildObjects.size())) {
         engine::GameObject* slot = characterClonePartChildObjects[static_cast<size_t>(count)].get();
-        if (CharacterPiece* piece = slot ? slot->GetComponent<CharacterPiece>() : nullptr) {
-            piece->SetStandardShader();
-            piece->SetTransparent();
-            piece->SetChangeColor();
-            ChildrenToLayer(slot, piece->UseLayerName());
-        }
+        if (CharacterPiece* piece = slot ? slot->GetComponent<CharacterPiece>() : nullptr) piece->PulseAsTarget();
     }
     if (auto* converter = selectImageObject ? selectImageObject->GetComponent<PartIMGConverter>() : nullptr)
         converter->Hide();
@@ -152,12 +147,8 @@ void CharacterDragDrop::Release() {
     ChildrenToLayer(copy, defaultLayer);
     if (count >= 0 && count < static_cast<int>(characterClonePartChildObjects.size())) {
         engine::GameObject* slot = characterClonePartChildObjects[static_cast<size_t>(count)].get();
-        if (CharacterPiece* piece = slot ? slot->GetComponent<CharacterPiece>() : nullptr) {
-            piece->SetStandardShader();
-            piece->SetTransparent();
-            piece->SetOpacity(0.0f);
-        }
-        ChildrenToLayer(slot, defaultLayer);
+        if (CharacterPiece* piece = slot ? slot->GetComponent<CharacterPiece>() : nullptr) piece->ClearAsTarget();
+        else ChildrenToLayer(slot, defaultLayer);
     }
     manager->OnCheckObject();
     assistTap_ = false;

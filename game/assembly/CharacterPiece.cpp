@@ -59,6 +59,26 @@ void CharacterPiece::SetChangeColor() {
         if (mats) mats->SetChangeColor();
 }
 
+void CharacterPiece::PulseAsTarget() {
+    SetStandardShader();
+    SetTransparent();
+    SetChangeColor();
+    ChildrenToLayer(useLayerName);
+}
+
+void CharacterPiece::ClearAsTarget() {
+    SetStandardShader();
+    SetTransparent();
+    SetOpacity(0.0f);
+    ChildrenToLayer(engine::LayerMask::NameToLayer("Default"));
+}
+
+void CharacterPiece::ChildrenToLayer(int layer) {
+    if (layer < 0) return;
+    engine::Transform* t = transform();
+    for (int i = 0; i < t->childCount(); ++i) t->GetChild(i)->gameObject()->layer = layer;
+}
+
 void CharacterPiece::ShadowOff() {
     for (auto& mats : charactermats)
         if (mats) mats->ShadowOff();

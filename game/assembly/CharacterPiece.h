@@ -55,6 +55,10 @@ public:
     void SetTransparent();
     void SetOpacity(float opacity);
     void SetChangeColor();
+    // The slot as the target of a drag: drawn see-through over the interface and pulsing (call it
+    // every frame it shows); and back to invisible on the default layer.
+    void PulseAsTarget();
+    void ClearAsTarget();
     void ShadowOff();
     // Every holder's object on layer "OverUI" / "UI".
     void OverUI();
@@ -71,4 +75,5 @@ public:
 
 private:
     void SetLayer(int layer);
+    void ChildrenToLayer(int layer);
 };

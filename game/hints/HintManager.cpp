@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/assembly/AssemblyRay.h"
+#include "game/assembly/CharacterPiece.h"
 #include "game/assembly/CharacterPuzzleManager.h"
 #include "game/assembly/PartIMGConverter.h"
 #include "game/assist/AssistMode.h"
@@ -149,6 +150,7 @@ HintTarget HintManager::FindTarget() const {
             t.to = AssistMode::ScreenRect(*slots[k], *camera);
             t.line = dragLine;
             t.step = "assembly";
+            t.slot = slots[k];
             if (t.to.width > 0) return t;
         }
         return {};
@@ -179,6 +181,7 @@ bool HintManager::ShowNow() {
     HintTarget t = FindTarget();
     if (t.kind == HintTarget::Kind::None || !hand) return false;
     target_ = t;
+    LightSlot(target_.slot.get());
     showing_ = true;
     shownFor_ = 0.0f;
     hand->SetActive(true);
@@ -189,6 +192,7 @@ bool HintManager::ShowNow() {
 
 void HintManager::Hide() {
     showing_ = false;
+    ClearSlot(target_.slot.get());
     target_ = {};
     if (hand) hand->SetActive(false);
 }
@@ -221,7 +225,22 @@ void HintManager::Update() {
     }
     target_.from = now.from;
     target_.to = now.to;
+    if (now.slot.get() != target_.slot.get()) {
+        ClearSlot(target_.slot.get());
+        target_.slot = now.slot;
+    }
+    LightSlot(target_.slot.get());
     Animate();
+}
+
+// The slot a drag hint leads to shows as it does under a dragged part, so the hand ends on
+// something the child can see.
+void HintManager::LightSlot(engine::GameObject* slot) {
+    if (CharacterPiece* piece = slot ? slot->GetComponent<CharacterPiece>() : nullptr) piece->PulseAsTarget();
+}
+
+void HintManager::ClearSlot(engine::GameObject* slot) {
+    if (CharacterPiece* piece = slot ? slot->GetComponent<CharacterPiece>() : nullptr) piece->ClearAsTarget();
 }
 
 // The side of the target the hand comes from: below it when there is room, else beside or above.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "game/foundation/Singleton.h"
 
@@ -19,6 +20,7 @@ struct HintTarget {
     engine::Rect to;    // where a drag ends
     std::string line;   // the term said when the hint appears
     std::string step;   // which step it is ("intro", "hub", "assembly", "play", or the popup's asset)
+    engine::Ref<engine::GameObject> slot;  // a drag's slot in the outline, pulsing while the hint shows
 };
 
 class HintManager : public Pellix::Util::PersistentSingleton<HintManager> {
@@ -58,6 +60,8 @@ protected:
 
 private:
     std::string Step() const;
+    static void LightSlot(engine::GameObject* slot);
+    static void ClearSlot(engine::GameObject* slot);
     void Animate();
     void PlaceHand(engine::Vector2 tip, engine::Vector2 outward, float alpha);
     engine::Vector2 Outward(const engine::Rect& target) const;

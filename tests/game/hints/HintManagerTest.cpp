@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "engine/ui/Image.h"
+#include "engine/core/Layers.h"
 #include "game/assembly/AssemblyRay.h"
+#include "game/assembly/CharacterPiece.h"
 #include "game/assembly/CharacterPuzzleManager.h"
 #include "game/assist/AssistMode.h"
 #include "game/hints/HintManager.h"
@@ -87,6 +89,14 @@ protected:
         finger.Release();
         Step();
     }
+    static CharacterPiece* SlotPiece() {
+        return CharacterPuzzleManager::Instance->SetCharacterClonePartChildObjects().front()->GetComponent<CharacterPiece>();
+    }
+    // The layer the slot's meshes are drawn on (the drag target's layer while it pulses).
+    static int SlotLayer() {
+        engine::Transform* slot = SlotPiece()->transform();
+        return slot->childCount() > 0 ? slot->GetChild(0)->gameObject()->layer : -1;
+    }
     bool WaitForPuzzle() {
         bool ready = WaitFor([] {
             CharacterPuzzleManager* puzzle = CharacterPuzzleManager::Instance.get();
@@ -129,7 +139,9 @@ TEST_F(HintManagerTest, ShowsTheNextStepAfterEightIdleSecondsInEverySceneAndGoes
             << "from the first tray picture";
         EXPECT_TRUE(Near(t.to, AssistMode::ScreenRect(*puzzle->SetCharacterClonePartChildObjects().front(), *AssemblyCamera())))
             << "to its slot";
+        EXPECT_EQ(SlotLayer(), SlotPiece()->UseLayerName()) << "the slot shows in the outline while the hand leads there";
     });
+    EXPECT_EQ(SlotLayer(), engine::LayerMask::NameToLayer("Default")) << "and is hidden again when the hint goes";
 
     ASSERT_TRUE(PressPlay(1)) << Log();
     ASSERT_TRUE(WaitForStage()) << Log();
