@@ -153,6 +153,10 @@ public:
                                           std::function<void(AssetGroup&)> onDone);
     // Most finished assets handed over per frame.
     int assetsPerFrame = 4;
+    // Runs on the main thread when a frame is about to wait for the worker's next asset (a frame waits
+    // rather than deliver later, so that a run never depends on the worker's speed; tests make the
+    // worker late with it).
+    std::function<void()> onWaitForWorker;
 
     void OnFrameStart() override;
 
