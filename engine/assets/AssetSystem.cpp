@@ -168,7 +168,7 @@ AssetSystem::AssetSystem(Engine& engine, AssetCatalog catalog) : engine_(engine)
 AssetSystem::~AssetSystem() {
     engine_.RemoveSystem(this);
     for (auto& w : workers_)
-        if (w.joinable()) w.join();
+        if (w.thread.joinable()) w.thread.join();
     if (current == this) current = nullptr;
 }
 
@@ -190,7 +190,8 @@ std::shared_ptr<AssetGroup> AssetSystem::LoadGroup(std::vector<AssetLocation> lo
     for (size_t i = 0; i < locations.size(); ++i) group->pending_[i].asset.location = locations[i];
     std::filesystem::path dir = engine_.config().contentDir;
     // The worker reads and parses each file in order and marks it ready; the main thread delivers.
-    workers_.emplace_back([group, dir]() {
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([group, dir, finished]() {
         for (size_t i = 0; i < group->pending_.size(); ++i) {
             LoadedAsset asset;
             std::string error;
@@ -219,7 +220,9 @@ std::shared_ptr<AssetGroup> AssetSystem::LoadGroup(std::vector<AssetLocation> lo
             }
             group->ready_.notify_all();
         }
+        finished->store(true);
     });
+    workers_.push_back({std::move(thread), finished});
     groups_.push_back(group);
     return group;
 }
@@ -272,6 +275,12 @@ void AssetSystem::OnFrameStart() {
         for (auto& r : due)
             if (r.answer) r.answer(std::move(r.result));
     }
+    // A finished worker's thread is joined, so that its stack and its slot do not pile up over a session.
+    std::erase_if(workers_, [](Worker& w) {
+        if (!w.finished->load()) return false;
+        w.thread.join();
+        return true;
+    });
     if (groups_.empty()) return;
     auto groups = groups_;
     for (auto& g : groups) Deliver(*g);

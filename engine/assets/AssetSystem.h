@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -172,7 +173,12 @@ private:
     };
     std::vector<LocationRequest> locationRequests_;
     std::vector<std::shared_ptr<AssetGroup>> groups_;
-    std::vector<std::thread> workers_;
+    // One thread per group load, joined once it has read its last file.
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    std::vector<Worker> workers_;
 };
 
 }  // namespace engine
