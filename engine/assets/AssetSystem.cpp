@@ -228,6 +228,11 @@ void AssetSystem::Deliver(AssetGroup& group) {
             // Waiting for the worker keeps delivery frame-exact from run to run.
             std::unique_lock lock(group.mutex_);
             size_t i = group.nextToDeliver_;
+            if (!group.pending_[i].ready && onWaitForWorker) {
+                lock.unlock();
+                onWaitForWorker();
+                lock.lock();
+            }
             group.ready_.wait(lock, [&] { return group.pending_[i].ready; });
             item = std::move(group.pending_[i]);
         }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -156,6 +157,10 @@ public:
     int assetsPerFrame = 4;
     // The threads that read and decode asset files (also lent to the content check at start).
     Workers& workers() { return workers_; }
+    // Runs on the main thread when a frame is about to wait for the worker's next asset (a frame waits
+    // rather than deliver later, so that a run never depends on the worker's speed; tests make the
+    // worker late with it).
+    std::function<void()> onWaitForWorker;
 
     void OnFrameStart() override;
 

@@ -95,6 +95,36 @@ enum class ContactEvent { Enter, Stay, Exit };
 // ---------------------------------------------------------------------------------------------
 // World state
 // ---------------------------------------------------------------------------------------------
+// The records of a collider or body map in the order their components were made (instance ids), not
+// in the map's order, which follows addresses: the order in which objects enter and move in the Bullet
+// world changes the simulation, and addresses differ from run to run (they follow the allocator, and so
+// the loading threads).
+template <class Map>
+class InIdOrder {
+public:
+    using Entry = typename Map::value_type;
+    explicit InIdOrder(Map& records) {
+        order_.reserve(records.size());
+        for (Entry& entry : records) order_.push_back(&entry);
+        std::sort(order_.begin(), order_.end(),
+                  [](const Entry* x, const Entry* y) { return x->first->GetInstanceID() < y->first->GetInstanceID(); });
+    }
+    struct Iterator {
+        typename std::vector<Entry*>::const_iterator at;
+        Entry& operator*() const { return **at; }
+        Iterator& operator++() {
+            ++at;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return at != other.at; }
+    };
+    Iterator begin() const { return {order_.begin()}; }
+    Iterator end() const { return {order_.end()}; }
+
+private:
+    std::vector<Entry*> order_;
+};
+
 struct PhysicsWorld::Impl {
     Engine* engine = nullptr;
     btDefaultCollisionConfiguration configuration;
@@ -446,17 +476,17 @@ void PhysicsWorld::Impl::StructurePass() {
         bool first = settingsVersion == ~0ull;
         settingsVersion = Physics::settingsVersion();
         gravity = Physics::gravity();
-        for (auto& [rb, b] : bodies) UpdateGravity(*b);
+        for (auto& [rb, b] : InIdOrder(bodies)) UpdateGravity(*b);
         if (!first) {
             // The layer matrix may have changed: let the broadphase filter every pair again.
-            for (auto& [rb, b] : bodies)
+            for (auto& [rb, b] : InIdOrder(bodies))
                 if (b->rigid && b->rigid->isInWorld()) Readd(b->rigid.get());
-            for (auto& [c, s] : colliders)
+            for (auto& [c, s] : InIdOrder(colliders))
                 if (s->object) Readd(s->object.get());
         }
     }
 
-    for (auto& [rb, b] : bodies) {
+    for (auto& [rb, b] : InIdOrder(bodies)) {
         if (!b->rigid) b->dirty = true;
         CheckBodySettings(*b);
     }
@@ -464,7 +494,7 @@ void PhysicsWorld::Impl::StructurePass() {
     // Which body each collider rides on, and whether its shape needs rebuilding.
     std::vector<float> key;
     std::vector<ColliderState*> rebuilt;
-    for (auto& [c, s] : colliders) {
+    for (auto& [c, s] : InIdOrder(colliders)) {
         key.clear();
         c->ShapeKey(key);
         Vector3 scale = c->transform()->lossyScale();
@@ -502,7 +532,7 @@ void PhysicsWorld::Impl::StructurePass() {
     // Detach dirty bodies before any shape they use is replaced or freed.
     std::unordered_map<Rigidbody*, std::vector<ColliderState*>> attached;
     bool anyDirtyBody = false;
-    for (auto& [rb, b] : bodies) {
+    for (auto& [rb, b] : InIdOrder(bodies)) {
         if (b->dirty) {
             Detach(*b);
             anyDirtyBody = true;
@@ -511,11 +541,11 @@ void PhysicsWorld::Impl::StructurePass() {
     for (ColliderState* s : rebuilt) RebuildShape(*s);
     retired.clear();
     if (anyDirtyBody) {
-        for (auto& [c, s] : colliders) {
+        for (auto& [c, s] : InIdOrder(colliders)) {
             auto owner = s->owner ? bodies.find(s->owner) : bodies.end();
             if (owner != bodies.end() && owner->second->dirty) attached[s->owner].push_back(s.get());
         }
-        for (auto& [rb, b] : bodies) {
+        for (auto& [rb, b] : InIdOrder(bodies)) {
             if (!b->dirty) continue;
             auto& list = attached[rb];
             // Keep component order stable (the map is unordered).
@@ -525,7 +555,7 @@ void PhysicsWorld::Impl::StructurePass() {
             BuildBody(*b, list);
         }
     }
-    for (auto& [c, s] : colliders)
+    for (auto& [c, s] : InIdOrder(colliders))
         if (!s->owner && !s->object) BuildStatic(*s);
     structureDirty = false;
 }
@@ -543,7 +573,7 @@ void PhysicsWorld::Prepare(Rigidbody* body) {
 // 3. Poses
 // ---------------------------------------------------------------------------------------------
 void PhysicsWorld::Impl::SyncPoses() {
-    for (auto& [c, s] : colliders) {
+    for (auto& [c, s] : InIdOrder(colliders)) {
         if (!s->object || s->owner) continue;
         Transform* t = c->transform();
         Vector3 p = t->position();
@@ -554,7 +584,7 @@ void PhysicsWorld::Impl::SyncPoses() {
         s->object->setWorldTransform(ShapePose(*s));
         world.updateSingleAabb(s->object.get());
     }
-    for (auto& [rb, b] : bodies) {
+    for (auto& [rb, b] : InIdOrder(bodies)) {
         if (!b->rigid) continue;
         Transform* t = rb->transform();
         Vector3 p = t->position();
@@ -598,7 +628,7 @@ void PhysicsWorld::Impl::SyncPoses() {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    for (auto& [rb, b] : bodies) {
+    for (auto& [rb, b] : InIdOrder(bodies)) {
         if (!b->rigid) continue;
         Transform* t = rb->transform();
         if (b->kinematic) {
@@ -640,7 +670,7 @@ void PhysicsWorld::SyncForQuery() {
 // ---------------------------------------------------------------------------------------------
 void PhysicsWorld::OnFixedStep(float dt) {
     Sync();
-    for (auto& [rb, b] : impl_->bodies) {
+    for (auto& [rb, b] : InIdOrder(impl_->bodies)) {
         if (!b->rigid || (!b->hasMovePosition && !b->hasMoveRotation)) continue;
         btTransform target = b->rigid->getWorldTransform();
         if (b->hasMovePosition) target.setOrigin(ToBullet(b->movePosition));

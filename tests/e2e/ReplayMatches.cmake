@@ -11,7 +11,10 @@ execute_process(COMMAND ${GAME} --headless ${RUN} --record-input ${WORK}/run.inp
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the recorded run exited with ${rc}")
 endif()
-execute_process(COMMAND ${GAME} --headless --replay ${WORK}/run.input --data-dir ${WORK}/b
+# The replay gets another heap layout (no per-thread cache, small blocks mapped apart), so a run that
+# depends on where its objects happen to lie in memory shows here.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env GLIBC_TUNABLES=glibc.malloc.tcache_count=0:glibc.malloc.mmap_threshold=4096
+                        ${GAME} --headless --replay ${WORK}/run.input --data-dir ${WORK}/b
                 RESULT_VARIABLE rc ERROR_FILE ${WORK}/b.log OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the replay exited with ${rc}")

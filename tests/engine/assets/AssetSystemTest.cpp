@@ -5,8 +5,10 @@
 #include "engine/core/Json.h"
 #include "engine/assets/AssetSystem.h"
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 using namespace engine;
 
@@ -111,6 +113,68 @@ TEST_F(AssetSystemTest, GroupLoadDeliversAssetsOverFramesInOrderThenCompletes) {
     EXPECT_EQ(*group->assets()[0].As<std::string>(), "[1]");
     EXPECT_EQ((*group->assets()[1].As<Json>())["name"], "P");
     EXPECT_EQ(group->assets()[1].As<std::string>(), nullptr) << "a prefab is not a text";
+}
+
+// A group arrives in the same frames, in the same order, whether its worker is done before the first
+// frame or late: a frame that needs the next asset waits for it.
+TEST_F(AssetSystemTest, AGroupArrivesInTheSameFramesWhetherItsWorkerIsEarlyOrLate) {
+    // Reading a "gated text" waits until the gate opens.
+    static std::mutex mutex;
+    static std::condition_variable changed;
+    static bool open = false;
+    static int read = 0;
+    AssetTypes::Register<std::string>("gated text", [](const std::string& bytes, const AssetLocation&, std::string&) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [] { return open; });
+        ++read;
+        changed.notify_all();
+        return std::make_shared<std::string>(bytes);
+    });
+    auto run = [&](bool late) {
+        {
+            std::lock_guard lock(mutex);
+            open = false;
+            read = 0;
+        }
+        auto openGate = [] {
+            std::lock_guard lock(mutex);
+            open = true;
+            changed.notify_all();
+        };
+        engine_.reset();
+        EngineConfig config;
+        config.fixedFrameTime = 0.1f;
+        config.contentDir = dir;
+        engine_ = std::make_unique<Engine>(config);
+        AssetSystem assets(*engine_, Catalog(R"({"assets": [
+            {"key": "A", "type": "gated text", "labels": ["X"], "file": "tables/a.json"},
+            {"key": "B", "type": "gated text", "labels": ["X"], "file": "tables/b.json"},
+            {"key": "C", "type": "gated text", "labels": ["X"], "file": "tables/c.json"}]})"));
+        assets.assetsPerFrame = 2;
+        bool waited = false;
+        assets.onWaitForWorker = [&] {
+            waited = true;
+            openGate();
+        };
+        std::vector<std::string> arrivals;
+        auto frame = [&] { return std::to_string(engine_->time().frameCount) + ": "; };
+        auto group = assets.LoadGroup(
+            assets.catalog().Locations({"X"}),
+            [&](const LoadedAsset& a) { arrivals.push_back(frame() + a.location.key + " " + *a.As<std::string>()); },
+            [&](AssetGroup& g) { arrivals.push_back(frame() + "done " + std::to_string(g.succeeded())); });
+        if (!late) {
+            openGate();
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [] { return read == 3; });
+        }
+        Step(4);
+        // Early: every file was read before the first frame. Late: the first frame had to wait.
+        if (late) EXPECT_TRUE(waited);
+        return arrivals;
+    };
+    const std::vector<std::string> late = run(true);
+    EXPECT_EQ(late, (std::vector<std::string>{"1: A [1]", "1: B [2]", "2: C [3]", "2: done 1"}));
+    EXPECT_EQ(run(false), late);
 }
 
 TEST_F(AssetSystemTest, FailedAssetsAreReportedAndTheGroupStillEnds) {

@@ -1,6 +1,11 @@
 // Rigidbody behaviour: falling and resting, the kinematic switch, force modes, explosions and moves.
 #include "PhysicsFixture.h"
 
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
 using namespace engine;
 
 namespace test {
@@ -20,6 +25,44 @@ TEST_F(RigidbodyTest, FallsUnderGravityAndRestsOnAStaticFloor) {
     Step(150);
     EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.03f);
     EXPECT_NEAR(glm::length(rb->velocity()), 0.0f, 0.05f);
+}
+
+// A pile of boxes falls the same way whatever addresses its parts were given: addresses follow the
+// allocator (and with it the loading threads), so a world that took objects in address order made
+// runs, and replays of them, differ.
+TEST_F(RigidbodyTest, APileFallsTheSameWhateverTheAddressesOfItsParts) {
+    auto pile = [&](bool scatterAddresses) {
+        // Blocks of many sizes, half of them freed in a shuffled order, so that the pile's components
+        // come from scattered places of the heap.
+        std::vector<std::unique_ptr<char[]>> blocks;
+        if (scatterAddresses) {
+            for (size_t size = 16; size <= 1024; size += 8)
+                for (int i = 0; i < 16; ++i) blocks.push_back(std::make_unique<char[]>(size));
+            std::shuffle(blocks.begin(), blocks.end(), std::mt19937(7));
+            for (size_t i = 0; i < blocks.size(); i += 2) blocks[i].reset();
+        }
+        world.reset();
+        world = std::make_unique<PhysicsWorld>(engine());
+        std::vector<GameObject*> made{Box("Floor", {0, -0.5f, 0}, {20, 1, 20})->gameObject()};
+        for (int i = 0; i < 24; ++i) {
+            Vector3 at{static_cast<float>(i % 4) * 0.6f + static_cast<float>(i / 8) * 0.2f,
+                       0.5f + static_cast<float>(i / 4) * 1.05f, static_cast<float>(i % 3) * 0.3f};
+            made.push_back(Body(Box("Box" + std::to_string(i), at, {1, 1, 1}))->gameObject());
+        }
+        Step(120);
+        std::vector<float> poses;
+        for (GameObject* go : made) {
+            Vector3 p = go->transform()->position();
+            Quaternion q = go->transform()->rotation();
+            poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+            Object::Destroy(go);
+        }
+        Step();
+        return poses;
+    };
+    const std::vector<float> first = pile(false);
+    EXPECT_EQ(pile(true), first);
+    EXPECT_EQ(pile(true), first);
 }
 
 TEST_F(RigidbodyTest, KinematicBodyHoldsStillUntilSwitchedOff) {
