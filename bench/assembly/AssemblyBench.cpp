@@ -14,10 +14,6 @@
 #include "game/assembly/AssemblyRay.h"
 #include "game/assembly/CharacterDragDrop.h"
 #include "game/assembly/CharacterPuzzleManager.h"
-#include "game/data/DataManager.h"
-#include "game/data/Statics.h"
-#include "game/flow/AddressablesSelectLoadData.h"
-#include "game/flow/ScreenFaderManager.h"
 
 namespace {
 
@@ -28,23 +24,9 @@ struct AssemblyRun : bench::OffscreenGame {
         if (error().empty() && !EnterAssembly(1)) Fail("the assembly scene did not open");
     }
     bool EnterAssembly(int id) {
-        if (!DataManager::Instance || !AddressablesSelectLoadData::Instance) return false;
-        CharacterData row = DataManager::Instance->GetCharacterDataById(id);
-        Statics::CharacterId = row.id;
-        Statics::CharacterModeId = row.modeNum;
-        Statics::Type = row.type;
-        Statics::PlayThemeId = row.mapId;
-        bool loaded = false;
-        auto token = AddressablesSelectLoadData::AssetLoadCompletedEvent.Add([&loaded] { loaded = true; });
-        AddressablesSelectLoadData::Instance->SelectLabeling(row);
-        AddressablesSelectLoadData::Instance->LoadAssets();
-        StepUntil([&loaded] { return loaded; }, 600);
-        AddressablesSelectLoadData::AssetLoadCompletedEvent.Remove(token);
-        Pellix::Manager::ScreenFaderManager::DirectFadeOut(Pellix::Manager::FadeType::Loading, 1.0f);
-        engine::SceneManager::LoadScene("CharacterAssemblyScene");
-        Step(240);  // the fade-in, the glide to the stage and the turn
-        CloseAds();
-        return CharacterPuzzleManager::Instance != nullptr && CharacterPuzzleManager::Instance->CheckFadeEnd();
+        // The fade-in, the glide to the stage and the turn.
+        return OpenAssembly(id, 240) && CharacterPuzzleManager::Instance != nullptr &&
+               CharacterPuzzleManager::Instance->CheckFadeEnd();
     }
     // Presses the stage's second cell and carries its part over its slot.
     bool StartDrag() {

@@ -17,8 +17,6 @@
 #include "engine/ui/RectTransform.h"
 #include "game/assembly/AssemblyController.h"
 #include "game/data/DataManager.h"
-#include "game/data/Statics.h"
-#include "game/flow/AddressablesSelectLoadData.h"
 #include "game/flow/ScreenFaderManager.h"
 #include "game/playmode/PlayModeManager.h"
 #include "game/playmode/PlayerInputs.h"
@@ -50,22 +48,8 @@ struct PlayRun : bench::OffscreenGame {
         drawing = on;
     }
     bool EnterAssembly() {
-        if (!DataManager::Instance || !AddressablesSelectLoadData::Instance) return false;
+        if (!OpenAssembly(kRobot, 60)) return false;
         row = DataManager::Instance->GetCharacterDataById(kRobot);
-        Statics::CharacterId = row.id;
-        Statics::CharacterModeId = row.modeNum;
-        Statics::Type = row.type;
-        Statics::PlayThemeId = row.mapId;
-        bool loaded = false;
-        auto token = AddressablesSelectLoadData::AssetLoadCompletedEvent.Add([&loaded] { loaded = true; });
-        AddressablesSelectLoadData::Instance->SelectLabeling(row);
-        AddressablesSelectLoadData::Instance->LoadAssets();
-        StepUntil([&loaded] { return loaded; }, 600);
-        AddressablesSelectLoadData::AssetLoadCompletedEvent.Remove(token);
-        Pellix::Manager::ScreenFaderManager::DirectFadeOut(Pellix::Manager::FadeType::Loading, 1.0f);
-        engine::SceneManager::LoadScene("CharacterAssemblyScene");
-        Step(60);
-        CloseAds();
         return AssemblyController::Instance != nullptr;
     }
     // The robot stands on its stage and its controls drive it.

@@ -13,8 +13,12 @@
 #include "engine/platform/Screen.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/gl/GLBackend.h"
+#include "game/data/DataManager.h"
+#include "game/data/Statics.h"
+#include "game/flow/AddressablesSelectLoadData.h"
 #include "game/flow/ContentSetup.h"
 #include "game/flow/IntroController.h"
+#include "game/flow/ScreenFaderManager.h"
 #include "game/registration/GameRegistration.h"
 
 namespace bench {
@@ -95,6 +99,25 @@ void OffscreenGame::CloseAds() {
         services->desktopAdNetwork().PressClose();
         Step();
     }
+}
+
+bool OffscreenGame::OpenAssembly(int characterId, int settleFrames) {
+    AddressablesSelectLoadData* loader = AddressablesSelectLoadData::Instance.get();
+    if (!DataManager::Instance || !loader) return false;
+    CharacterData row = DataManager::Instance->GetCharacterDataById(characterId);
+    if (row.id != characterId) return false;
+    Statics::Select(row);
+    bool loaded = false;
+    auto token = AddressablesSelectLoadData::AssetLoadCompletedEvent.Add([&loaded] { loaded = true; });
+    loader->SelectLabeling(row);
+    loader->LoadAssets();
+    StepUntil([&loaded] { return loaded; }, 600);
+    AddressablesSelectLoadData::AssetLoadCompletedEvent.Remove(token);
+    Pellix::Manager::ScreenFaderManager::DirectFadeOut(Pellix::Manager::FadeType::Loading, 1.0f);
+    engine::SceneManager::LoadScene("CharacterAssemblyScene");
+    Step(settleFrames);
+    CloseAds();
+    return true;
 }
 
 void OffscreenGame::TimedFrame() {

@@ -50,6 +50,10 @@ public:
     }
     // Closes a full-screen ad the way a child would, waiting for its close button.
     void CloseAds();
+    // Chooses robot `characterId`, loads its group as the hub's start does, opens its assembly scene
+    // behind the loading panel and steps `settleFrames` frames into it; false when the robot or
+    // its loader is missing.
+    bool OpenAssembly(int characterId, int settleFrames);
 
     // One timed frame: the frame, then the GPU's work for it.
     void TimedFrame();

@@ -79,10 +79,7 @@ void ChangeAssemblyButton::AssemblyModeChange() {
         return;
     }
     isChanging = true;
-    Statics::CharacterId = other.id;
-    Statics::CharacterModeId = other.modeNum;
-    Statics::Type = other.type;
-    Statics::PlayThemeId = other.mapId;
+    Statics::Select(other);
     ScreenFaderManager::DirectFadeOut(Pellix::Manager::FadeType::Loading, 1.0f);
 
     AddressablesSelectLoadData* loader = AddressablesSelectLoadData::Instance;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+struct CharacterData;
+
 class Statics {
 public:
     Statics() = delete;
@@ -20,4 +22,7 @@ public:
     static inline int Type = 0;
     static inline int CharacterModeId = 0;  // 0 dino, 1 car
     static inline std::string PrevSceneName;
+
+    // The whole choice of a robot, as the hub writes it: its id, mode, type and stage theme.
+    static void Select(const CharacterData& row);
 };

@@ -144,10 +144,7 @@ void SelectCharacerImageConverter::ClickItem() {
         CheckPopup();
         return;
     }
-    Statics::CharacterId = characterData.id;
-    Statics::PlayThemeId = characterData.mapId;
-    Statics::Type = characterData.type;
-    Statics::CharacterModeId = characterData.modeNum;
+    Statics::Select(characterData);
     if (SelectController* controller = SelectController::Instance) controller->ClickStart(characterData);
 }
 

@@ -49,10 +49,7 @@ void UIMoveCharacterPopUp::ShowSelectCharacter() {
     UserManager* user = UserManager::Instance;
     if (characterData.id == 0 || !user || !user->IsHaveCharacter(characterData.id) || loadToken_) return;
     // The whole selection, as the hub writes it, so the stage is the robot's own.
-    Statics::CharacterId = characterData.id;
-    Statics::PlayThemeId = characterData.mapId;
-    Statics::Type = characterData.type;
-    Statics::CharacterModeId = characterData.modeNum;
+    Statics::Select(characterData);
     AddressablesSelectLoadData* loader = AddressablesSelectLoadData::Instance;
     if (!loader) {
         engine::SceneManager::LoadScene(Statics::SCENENAME_PLAYMODE);

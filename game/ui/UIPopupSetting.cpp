@@ -201,67 +201,64 @@ void UIPopupSetting::SocialLogin() {
     });
 }
 
-void UIPopupSetting::SaveCloud() {
+// Behind the parental gate, the alert asking `term`; its yes runs `yes` on this popup if it is still there.
+void UIPopupSetting::AskBehindGate(const std::string& term, std::function<void(UIPopupSetting&)> yes) {
     engine::Ref<UIPopupSetting> self = this;
-    ParentalGate::Ask([self] {
+    ParentalGate::Ask([self, term, yes = std::move(yes)] {
         PopupManager* popups = PopupManager::Instance;
         if (!popups || self == nullptr) return;
         PopupAlertSetting ask;
-        ask.message = engine::Localization::GetTranslation("SaveCloudMsg");
-        ask.yesEvent = [self] {
-            UIPopupSetting* popup = self.get();
-            SocialManager* social = SocialManager::Instance;
-            UserManager* user = UserManager::Instance;
-            if (!popup) return;
-            if (!social || !user) {
-                popup->ShowResult(false, true);
-                return;
-            }
-            popup->ShowLoading(true);
-            social->SaveCloud(Statics::USER_CLOUD_FILE_NAME, user->GetCloudData(), [self](bool success) {
-                if (UIPopupSetting* p = self.get()) {
-                    p->ShowResult(success, true);
-                    p->ShowLoading(false);
-                }
-            });
+        ask.message = engine::Localization::GetTranslation(term);
+        ask.yesEvent = [self, yes] {
+            if (UIPopupSetting* popup = self.get()) yes(*popup);
         };
         popups->ShowAlert(std::move(ask));
     });
 }
 
+void UIPopupSetting::SaveCloud() {
+    AskBehindGate("SaveCloudMsg", [](UIPopupSetting& popup) {
+        SocialManager* social = SocialManager::Instance;
+        UserManager* user = UserManager::Instance;
+        if (!social || !user) {
+            popup.ShowResult(false, true);
+            return;
+        }
+        popup.ShowLoading(true);
+        engine::Ref<UIPopupSetting> self = &popup;
+        social->SaveCloud(Statics::USER_CLOUD_FILE_NAME, user->GetCloudData(), [self](bool success) {
+            if (UIPopupSetting* p = self.get()) {
+                p->ShowResult(success, true);
+                p->ShowLoading(false);
+            }
+        });
+    });
+}
+
 void UIPopupSetting::LoadCloud() {
-    engine::Ref<UIPopupSetting> self = this;
-    ParentalGate::Ask([self] {
-        PopupManager* popups = PopupManager::Instance;
-        if (!popups || self == nullptr) return;
-        PopupAlertSetting ask;
-        ask.message = engine::Localization::GetTranslation("LoadCloudMsg");
-        ask.yesEvent = [self] {
-            UIPopupSetting* popup = self.get();
-            SocialManager* social = SocialManager::Instance;
-            if (!popup) return;
-            if (!social) {
-                popup->ShowResult(false, false);
+    AskBehindGate("LoadCloudMsg", [](UIPopupSetting& popup) {
+        SocialManager* social = SocialManager::Instance;
+        if (!social) {
+            popup.ShowResult(false, false);
+            return;
+        }
+        popup.ShowLoading(true);
+        engine::Ref<UIPopupSetting> self = &popup;
+        social->LoadCloud(Statics::USER_CLOUD_FILE_NAME, [self](bool success, std::string text) {
+            UIPopupSetting* p = self.get();
+            if (!p) return;
+            UserManager* user = UserManager::Instance;
+            // A record that cannot be read changes nothing and fails like a missing one.
+            CloudDataResult applied;
+            if (success && !text.empty() && user) applied = user->SetCloudData(text);
+            if (!applied) {
+                if (!applied.error.empty()) engine::Debug::LogError("Settings: cloud save refused: " + applied.error);
+                p->ShowResult(false, false);
+                p->ShowLoading(false);
                 return;
             }
-            popup->ShowLoading(true);
-            social->LoadCloud(Statics::USER_CLOUD_FILE_NAME, [self](bool success, std::string text) {
-                UIPopupSetting* p = self.get();
-                if (!p) return;
-                UserManager* user = UserManager::Instance;
-                // A record that cannot be read changes nothing and fails like a missing one.
-                CloudDataResult applied;
-                if (success && !text.empty() && user) applied = user->SetCloudData(text);
-                if (!applied) {
-                    if (!applied.error.empty()) engine::Debug::LogError("Settings: cloud save refused: " + applied.error);
-                    p->ShowResult(false, false);
-                    p->ShowLoading(false);
-                    return;
-                }
-                if (SceneChangeManager* changer = SceneChangeManager::Instance) changer->IntroSceneButton();
-            });
-        };
-        popups->ShowAlert(std::move(ask));
+            if (SceneChangeManager* changer = SceneChangeManager::Instance) changer->IntroSceneButton();
+        });
     });
 }
 

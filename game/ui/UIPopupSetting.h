@@ -1,9 +1,10 @@
 // The settings popup: the sound switch, the voice switch (the spoken lines), the assist mode
-// switch (taps instead of drags), the screen's smoothing switch, the language choice, the store-rating link, the account
-// controls (sign in, save progress to the cloud) and the way back to the start screen. Everything
-// that leaves the child's area asks the parental gate first.
+// switch (taps instead of drags), the screen's smoothing switch, the language choice, the
+// store-rating link, the account controls (sign in, save progress to the cloud) and the way back
+// to the start screen. Everything that leaves the child's area asks the parental gate first.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ public:
     void MoveIntro();
 
 private:
+    void AskBehindGate(const std::string& term, std::function<void(UIPopupSetting&)> yes);
     engine::UI::Toggle* LanguageToggle(const std::string& name) const;
     void ShowLoading(bool shown);
     void ShowResult(bool success, bool withNo);

@@ -58,10 +58,7 @@ bool PlaySceneFixture::EnterAssembly(int characterId) {
     CharacterData row = DataManager::Instance->GetCharacterDataById(characterId);
     AddressablesSelectLoadData* loader = AddressablesSelectLoadData::Instance.get();
     if (row.id != characterId || !loader) return false;
-    Statics::CharacterId = row.id;
-    Statics::CharacterModeId = row.modeNum;
-    Statics::Type = row.type;
-    Statics::PlayThemeId = row.mapId;
+    Statics::Select(row);
     bool loaded = false;
     auto token = AddressablesSelectLoadData::AssetLoadCompletedEvent.Add([&loaded] { loaded = true; });
     loader->SelectLabeling(row);

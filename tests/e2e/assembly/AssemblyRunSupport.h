@@ -99,10 +99,7 @@ protected:
             ADD_FAILURE() << "no robot " << id;
             return false;
         }
-        Statics::CharacterId = row.id;
-        Statics::CharacterModeId = row.modeNum;
-        Statics::Type = row.type;
-        Statics::PlayThemeId = row.mapId;
+        Statics::Select(row);
         AddressablesSelectLoadData* loader = AddressablesSelectLoadData::Instance.get();
         if (!loader) return false;
         bool loaded = false;

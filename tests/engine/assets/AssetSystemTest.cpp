@@ -29,6 +29,14 @@ protected:
         std::filesystem::create_directories((dir / file).parent_path());
         std::ofstream(dir / file) << text;
     }
+    // A fresh engine reading this test's content folder, with 0.1 s frames.
+    void RestartOnContent() {
+        engine_.reset();
+        EngineConfig config;
+        config.fixedFrameTime = 0.1f;
+        config.contentDir = dir;
+        engine_ = std::make_unique<Engine>(config);
+    }
     AssetCatalog Catalog(const std::string& text) {
         AssetCatalog c;
         std::vector<std::string> errors;
@@ -86,11 +94,7 @@ TEST_F(AssetSystemTest, AFolderCombinesItsTopCatalogWithEachSubfolderCatalog) {
 }
 
 TEST_F(AssetSystemTest, GroupLoadDeliversAssetsOverFramesInOrderThenCompletes) {
-    engine_.reset();
-    EngineConfig config;
-    config.fixedFrameTime = 0.1f;
-    config.contentDir = dir;
-    engine_ = std::make_unique<Engine>(config);
+    RestartOnContent();
     AssetSystem assets(*engine_, Catalog(kCatalog));
     assets.assetsPerFrame = 1;
 
@@ -141,11 +145,7 @@ TEST_F(AssetSystemTest, AGroupArrivesInTheSameFramesWhetherItsWorkerIsEarlyOrLat
             open = true;
             changed.notify_all();
         };
-        engine_.reset();
-        EngineConfig config;
-        config.fixedFrameTime = 0.1f;
-        config.contentDir = dir;
-        engine_ = std::make_unique<Engine>(config);
+        RestartOnContent();
         AssetSystem assets(*engine_, Catalog(R"({"assets": [
             {"key": "A", "type": "gated text", "labels": ["X"], "file": "tables/a.json"},
             {"key": "B", "type": "gated text", "labels": ["X"], "file": "tables/b.json"},
@@ -178,11 +178,7 @@ TEST_F(AssetSystemTest, AGroupArrivesInTheSameFramesWhetherItsWorkerIsEarlyOrLat
 }
 
 TEST_F(AssetSystemTest, FailedAssetsAreReportedAndTheGroupStillEnds) {
-    engine_.reset();
-    EngineConfig config;
-    config.fixedFrameTime = 0.1f;
-    config.contentDir = dir;
-    engine_ = std::make_unique<Engine>(config);
+    RestartOnContent();
     AssetSystem assets(*engine_, Catalog(R"({"assets": [
         {"key": "Bad", "type": "prefab", "labels": ["X"], "file": "prefabs/bad.json"},
         {"key": "Gone", "type": "text", "labels": ["X"], "file": "tables/gone.json"},

@@ -190,10 +190,7 @@ protected:
     // at `at`, turned to `heading`, as the stage driver does; the controls bind to it.
     Robot* OpenStage(int characterId, engine::Vector3 at = {0, 0, 0}, float heading = 0) {
         CharacterData row = DataManager::Instance->GetCharacterDataById(characterId);
-        Statics::CharacterId = row.id;
-        Statics::CharacterModeId = row.modeNum;
-        Statics::Type = row.type;
-        Statics::PlayThemeId = row.mapId;
+        Statics::Select(row);
         // The robot's play group (its stage, obstacles and skill effects), as the assembly's play
         // button loads it.
         AddressablesSelectLoadData* loader = AddressablesSelectLoadData::Instance.get();

@@ -84,10 +84,7 @@ public:
     // Selects the robot mode as the hub does and loads its play group into the scene loader.
     void Select(int characterId) {
         CharacterData row = data->GetCharacterDataById(characterId);
-        Statics::CharacterId = row.id;
-        Statics::CharacterModeId = row.modeNum;
-        Statics::Type = row.type;
-        Statics::PlayThemeId = row.mapId;
+        Statics::Select(row);
         std::string mode = row.modeNum ? "Car" : "Dino";
         group = Load({row.devName + "_Map", row.devName + "_Obstacle", row.devName + "_" + mode + "_Effect"});
         loader->loadAssets = group->assets();
