@@ -34,11 +34,12 @@ int OpenFiles() {
     return count - 1;  // the listing's own handle
 }
 
-// Bytes handed out from the allocator's arenas, and in blocks large enough to be mapped on their own
-// (which the arenas' figure leaves out).
+// Bytes handed out from the allocator's arenas, in blocks large enough to be mapped on their own
+// (which the arenas' figure leaves out), and free but still held by the arenas.
 struct Heap {
     double inUse = 0;
     double mapped = 0;
+    double free = 0;
 };
 
 Heap HeapMegabytes() {
@@ -47,6 +48,7 @@ Heap HeapMegabytes() {
     struct mallinfo2 info = mallinfo2();
     heap.inUse = static_cast<double>(info.uordblks) / (1024.0 * 1024.0);
     heap.mapped = static_cast<double>(info.hblkhd) / (1024.0 * 1024.0);
+    heap.free = static_cast<double>(info.fordblks) / (1024.0 * 1024.0);
 #endif
     return heap;
 }
@@ -76,9 +78,10 @@ void SoakMeter::OnFrameEnd() {
     int objects = 0;
     for (const engine::GameObject* root : engine::detail::AllRootObjects()) objects += Objects(root);
     Heap heap = HeapMegabytes();
-    std::printf("soak: minute %d: resident %.1f MB (heap in use %.1f MB, mapped blocks %.1f MB), open files %d, "
-                "store %.1f KB, objects %d, textures %d\n",
-                minute, static_cast<double>(ResidentKilobytes()) / 1024.0, heap.inUse, heap.mapped, OpenFiles(),
+    std::printf("soak: minute %d: resident %.1f MB (heap in use %.1f MB, mapped blocks %.1f MB, free in the heap "
+                "%.1f MB), open files %d, store %.1f KB, objects %d, textures %d\n",
+                minute, static_cast<double>(ResidentKilobytes()) / 1024.0, heap.inUse, heap.mapped, heap.free,
+                OpenFiles(),
                 static_cast<double>(StoreBytes(dataDir_)) / 1024.0, objects, engine::Texture::LiveCount());
     std::fflush(stdout);
 }
