@@ -11,7 +11,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GLBackend.h"
 
 namespace app {
 
@@ -83,6 +85,13 @@ void SoakMeter::OnFrameEnd() {
                 minute, static_cast<double>(ResidentKilobytes()) / 1024.0, heap.inUse, heap.mapped, heap.free,
                 OpenFiles(),
                 static_cast<double>(StoreBytes(dataDir_)) / 1024.0, objects, engine::Texture::LiveCount());
+    // Drawing on the GPU (MARVASK_RENDERER=gl), also the GPU copies the renderer holds.
+    if (engine::RenderSystem* renderer = engine::RenderSystem::Current())
+        if (auto* gl = dynamic_cast<engine::GLBackend*>(&renderer->backend())) {
+            engine::GLBackend::GpuCopies copies = gl->gpuCopies();
+            std::printf("soak: minute %d: gpu meshes %zu, textures %zu, render targets %zu\n", minute, copies.meshes,
+                        copies.textures, copies.targets);
+        }
     std::fflush(stdout);
 }
 

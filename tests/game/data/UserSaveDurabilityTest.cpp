@@ -12,12 +12,15 @@ namespace {
 
 using UserSaveDurabilityTest = datatest::DataTest;
 
+// The id of the i-th robot of save n (save numbers reach millions: the id stays within an int).
+int RobotIdOf(int n, int i) { return (n % 1000000) * 1000 + i; }
+
 // Save number n: "s" carries n in the language, "sl" carries it in a count and in a long list.
 void MakeSave(UserManager& user, int n) {
     user.s.settingOption.language = "save " + std::to_string(n);
     user.sl.items = {{1, std::to_string(n)}};
     user.sl.characters.clear();
-    for (int i = 0; i < 200; ++i) user.sl.characters.push_back({n * 1000 + i});
+    for (int i = 0; i < 200; ++i) user.sl.characters.push_back({RobotIdOf(n, i)});
 }
 
 // Child: saves forever to `file`, writing each finished save's number to `out`. Never returns.
@@ -70,7 +73,7 @@ TEST_F(UserSaveDurabilityTest, KillingTheProcessDuringAStreamOfSavesLeavesAMatch
         ASSERT_EQ(user->sl.items.size(), 1u);
         EXPECT_EQ(user->sl.items[0].count, std::to_string(saved)) << "\"s\" and \"sl\" come from one save";
         ASSERT_EQ(user->sl.characters.size(), 200u);
-        EXPECT_EQ(user->sl.characters.back().id, saved * 1000 + 199);
+        EXPECT_EQ(user->sl.characters.back().id, RobotIdOf(saved, 199));
     }
 }
 

@@ -77,8 +77,10 @@ protected:
         Step();
     }
     void TearDown() override {
-        engine_.reset();
+        // The scene's objects first, then the asset system (which leaves the engine), then the engine.
+        engine_->Shutdown();
         assets.reset();
+        engine_.reset();
         engine::PlayerPrefs::Use(nullptr);
         store.reset();
         DataManager::SetTableSource({});
