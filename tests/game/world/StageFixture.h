@@ -26,9 +26,11 @@ protected:
         loader = rig->loader;
     }
     void TearDown() override {
-        engine_.reset();
+        // The scene's objects first, then the rig's systems (which leave the engine), then the engine.
+        if (engine_) engine_->Shutdown();
         if (rig) rig->Shutdown();
         rig.reset();
+        engine_.reset();
     }
 
     bool InitData() { return rig->InitData(); }

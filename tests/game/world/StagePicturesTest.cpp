@@ -39,10 +39,10 @@ protected:
     }
     void TearDown() override {
         if (renderer) engine().RemoveSystem(renderer.get());
-        engine_.reset();
+        // The scene (and its meshes), the rig and the engine go before the GL context.
+        StageTest::TearDown();
         renderer.reset();
         window.reset();
-        StageTest::TearDown();
     }
 
     // The play scene's light and sky, and a camera where the orbit camera starts: behind the robot's

@@ -53,7 +53,7 @@ public:
         data = engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
         loader = engine::GameObject::Create("Loader")->AddComponent<AddressablesSelectLoadData>();
     }
-    // Call after the engine's objects are gone.
+    // Call after the engine's objects are gone, while the engine itself is still there.
     void Shutdown() {
         nav.reset();
         physics.reset();
