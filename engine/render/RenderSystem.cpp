@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Debug.h"
@@ -350,6 +351,7 @@ void RenderSystem::OnRender() {
         backend_->DrawOverlay(overlay);
     }
     backend_->EndFrame();
+    UploadNewTextures();
 
     if (!shots_.empty()) {
         std::vector<PendingShot> shots = std::move(shots_);
@@ -362,6 +364,22 @@ void RenderSystem::OnRender() {
         }
     }
     if (present) present();
+}
+
+// Pictures decoded while a loading panel shows reach the GPU over the following frames, a few
+// milliseconds' worth each, so the frame that first draws them does not pay for them all at once.
+void RenderSystem::UploadNewTextures() {
+    for (auto& texture : Texture::TakeNewTextures()) uploads_.push_back(std::move(texture));
+    constexpr double kBudgetMs = 4.0;
+    auto start = std::chrono::steady_clock::now();
+    while (!uploads_.empty()) {
+        std::shared_ptr<Texture> texture = uploads_.front().lock();
+        uploads_.pop_front();
+        if (!texture) continue;
+        backend_->UploadTexture(*texture);
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= kBudgetMs)
+            break;
+    }
 }
 
 std::optional<Image> RenderSystem::CaptureScreen() {

@@ -378,7 +378,17 @@ GLuint GLBackend::State::TextureFor(const Texture* texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels.data());
     bool mips = texture->mipmaps && texture->filterMode != FilterMode::Point;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are made here rather than by glGenerateMipmap, which a software rasteriser
+    // runs as a chain of draws costing milliseconds even for a small picture.
+    if (mips) {
+        Image level = image.HalfSize();
+        for (GLint n = 1;; ++n) {
+            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.pixels.data());
+            if (level.width == 1 && level.height == 1) break;
+            level = level.HalfSize();
+        }
+    }
     GLint mag = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     GLint min = mag;
     if (mips)
@@ -947,6 +957,10 @@ std::optional<Image> GLBackend::ReadScreen() {
 
 void GLBackend::WaitIdle() {
     glFinish();
+}
+
+void GLBackend::UploadTexture(const Texture& texture) {
+    state_->TextureFor(&texture);
 }
 
 std::optional<Image> GLBackend::ReadTexture(const RenderTexture& texture) {

@@ -78,6 +78,25 @@ TEST_F(RenderFeatures, SpriteRendererTintsItsSpriteAndSizesItByPixelsPerUnit) {
         << "flipped sprites still draw";
 }
 
+TEST_F(RenderFeatures, AMipmappedPictureDrawnSmallShowsTheMeanOfItsPixels) {
+    if (!UseBackend(test::Backend::GL)) GTEST_SKIP() << skipReason;
+    Camera* camera = Ortho();
+    // Red and blue pixels in a fine checkerboard: every smaller level is purple, and a missing
+    // level would leave the texture incomplete (drawn black).
+    Image checks(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) checks.SetPixel(x, y, (x + y) % 2 ? Colors::red : Colors::blue);
+    auto texture = Texture::FromImage(std::move(checks), "Checks");
+    texture->filterMode = FilterMode::Trilinear;
+    auto* go = GameObject::Create("Small");
+    auto* sprite = go->AddComponent<SpriteRenderer>();
+    // 64 pixels across 0.25 world units: a few screen pixels, so the smallest levels are sampled.
+    sprite->sprite = Sprite::Create(texture, {0, 0, 64, 64}, {0.5f, 0.5f}, 256);
+    Step();  // uploaded after this frame's drawing, as pictures loaded under a loading panel are
+    Step();
+    EXPECT_TRUE(test::NearColor(Pixel(camera, {0, 0, 0}), Color(0.5f, 0, 0.5f, 1), 0.08f));
+}
+
 TEST_F(RenderFeatures, LineStripFacesTheCameraWithItsWidthAndColours) {
     ASSERT_TRUE(UseBackend(test::Backend::Null));
     Ortho();
