@@ -31,6 +31,7 @@ struct RenderStats {
     int shadowDrawCalls = 0;
     int64_t triangles = 0;
     int culled = 0;  // draws left out by the view test
+    int unseenTextureCameras = 0;  // texture cameras left out: nothing drawn showed their texture
 };
 
 class RenderSystem : public EngineSystem {
@@ -72,6 +73,7 @@ private:
     CameraPass PrepareCamera(Camera& camera, const SceneContents& contents, DrawList& list);
     void PrepareShadows(CameraPass& pass, const Light& light, const std::vector<PreparedDraw>& casters) const;
 
+    std::vector<bool> PassesToDraw(const OverlayPass& overlay) const;
     void UploadNewTextures();
 
     std::unique_ptr<RenderBackend> backend_;

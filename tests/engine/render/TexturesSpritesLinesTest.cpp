@@ -182,6 +182,55 @@ TEST_F(RenderFeatures, OverlaysDrawInPixelsAfterCamerasInTheirOrder) {
     renderer->RemoveOverlay(&bottom);
 }
 
+TEST_F(RenderFeatures, ATextureCameraThatDrawsOnlyWhenShownWaitsForSomethingToSampleItsTexture) {
+    UseBackend(test::Backend::Null);
+    Ortho();
+    auto textureCamera = [&](const char* name, bool onlyWhenShown) {
+        Camera* camera = MakeCamera({0, 0, -10}, {0, 0, 0});
+        camera->gameObject()->name = name;
+        camera->gameObject()->tag = "Untagged";
+        camera->targetTexture = RenderTexture::Create(32, 32);
+        camera->drawsOnlyWhenShown = onlyWhenShown;
+        return camera;
+    };
+    Camera* showcase = textureCamera("Showcase", true);
+    textureCamera("Always", false);  // e.g. one a tool reads back
+    auto* backend = static_cast<NullBackend*>(&renderer->backend());
+    Step();
+    EXPECT_EQ(renderer->stats().unseenTextureCameras, 1);
+    EXPECT_EQ(backend->camerasThisFrame, 2) << "the screen camera and the one that always draws";
+
+    // Sampled by a shape the screen camera draws.
+    auto picture = Material::Create("Unlit");
+    picture->SetMainTexture(showcase->targetTexture);
+    GameObject* card = Shape("Card", Primitives::Quad({1, 1}), picture, {0, 0, 0});
+    Step();
+    EXPECT_EQ(renderer->stats().unseenTextureCameras, 0);
+    EXPECT_EQ(backend->camerasThisFrame, 3);
+
+    // Sampled by the overlay only (a card's picture in the UI).
+    card->SetActive(false);
+    class PictureOverlay : public OverlayDrawer {
+    public:
+        std::shared_ptr<Material> material = Material::Create("UI");
+        void CollectOverlay(DrawList& list, Vector2) override {
+            DrawItem item;
+            item.mesh = quad;
+            item.material = material;
+            list.Add(std::move(item));
+        }
+        std::shared_ptr<Mesh> quad = Primitives::Quad();
+    } overlay;
+    overlay.material->SetMainTexture(showcase->targetTexture);
+    renderer->AddOverlay(&overlay);
+    Step();
+    EXPECT_EQ(renderer->stats().unseenTextureCameras, 0);
+    EXPECT_EQ(backend->camerasThisFrame, 3);
+    renderer->RemoveOverlay(&overlay);
+    Step();
+    EXPECT_EQ(renderer->stats().unseenTextureCameras, 1);
+}
+
 TEST_F(RenderFeatures, ScreenshotsWriteTheDrawnFrame) {
     if (!UseBackend(test::Backend::GL)) GTEST_SKIP() << skipReason;
     Camera* camera = Ortho();
