@@ -17,7 +17,6 @@
 namespace engine {
 
 class RenderTexture;
-class Texture;
 class Material;
 
 // One draw after preparation: its resolved state, queue, world bounds and sort distance.
@@ -94,9 +93,6 @@ public:
     virtual std::optional<Image> ReadTexture(const RenderTexture& texture) = 0;
     // Waits until the GPU has finished the frame (benchmarks).
     virtual void WaitIdle() {}
-    // Sends a texture's pixels to the GPU now, ahead of its first draw (backends that draw no
-    // pixels keep nothing).
-    virtual void UploadTexture(const Texture&) {}
     // Multisampling of the screen image, from the next frame on: 0 lets the backend choose for the
     // machine, otherwise samples per pixel (1 = off). Backends that draw no pixels only remember it.
     virtual void SetScreenSamples(int samples) { requestedSamples_ = samples; }

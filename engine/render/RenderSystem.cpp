@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <unordered_set>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -362,7 +361,6 @@ void RenderSystem::OnRender() {
         backend_->DrawOverlay(overlay);
     }
     backend_->EndFrame();
-    UploadNewTextures();
 
     if (!shots_.empty()) {
         std::vector<PendingShot> shots = std::move(shots_);
@@ -402,22 +400,6 @@ std::vector<bool> RenderSystem::PassesToDraw(const OverlayPass& overlay) const {
         for (const PreparedDraw& d : pass.draws) note(d);
     }
     return drawn;
-}
-
-// Pictures decoded while a loading panel shows reach the GPU over the following frames, a few
-// milliseconds' worth each, so the frame that first draws them does not pay for them all at once.
-void RenderSystem::UploadNewTextures() {
-    for (auto& texture : Texture::TakeNewTextures()) uploads_.push_back(std::move(texture));
-    constexpr double kBudgetMs = 4.0;
-    auto start = std::chrono::steady_clock::now();
-    while (!uploads_.empty()) {
-        std::shared_ptr<Texture> texture = uploads_.front().lock();
-        uploads_.pop_front();
-        if (!texture) continue;
-        backend_->UploadTexture(*texture);
-        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= kBudgetMs)
-            break;
-    }
 }
 
 std::optional<Image> RenderSystem::CaptureScreen() {

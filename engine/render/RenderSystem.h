@@ -3,7 +3,6 @@
 // so both backends see the same frame. Also takes screenshots.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,7 +22,6 @@ class Camera;
 class Light;
 class Renderer;
 class RenderTexture;
-class Texture;
 
 struct RenderStats {
     int cameras = 0;
@@ -74,11 +72,8 @@ private:
     void PrepareShadows(CameraPass& pass, const Light& light, const std::vector<PreparedDraw>& casters) const;
 
     std::vector<bool> PassesToDraw(const OverlayPass& overlay) const;
-    void UploadNewTextures();
 
     std::unique_ptr<RenderBackend> backend_;
-    // Textures made from pictures and not yet sent to the GPU, oldest first.
-    std::deque<std::weak_ptr<Texture>> uploads_;
     // What each component class is to the gather.
     enum class Role : uint8_t { None, Renderer, Light };
     mutable std::unordered_map<std::type_index, Role> roles_;

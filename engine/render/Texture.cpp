@@ -3,8 +3,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <mutex>
-#include <utility>
 
 #include "engine/core/Debug.h"
 
@@ -15,22 +13,7 @@ uint64_t NextId() {
     static std::atomic<uint64_t> next{1};
     return next++;
 }
-
-struct NewTextures {
-    std::mutex mutex;
-    std::vector<std::weak_ptr<Texture>> textures;
-};
-NewTextures& TexturesMadeFromPictures() {
-    static NewTextures made;
-    return made;
-}
 }  // namespace
-
-std::vector<std::weak_ptr<Texture>> Texture::TakeNewTextures() {
-    NewTextures& made = TexturesMadeFromPictures();
-    std::lock_guard lock(made.mutex);
-    return std::exchange(made.textures, {});
-}
 
 Texture::Texture(int width, int height, Color fill)
     : width_(std::max(1, width)),
@@ -52,9 +35,6 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, Color fill) {
 std::shared_ptr<Texture> Texture::FromImage(Image image, std::string name) {
     auto texture = std::make_shared<Texture>(std::move(image));
     texture->name = std::move(name);
-    NewTextures& made = TexturesMadeFromPictures();
-    std::lock_guard lock(made.mutex);
-    made.textures.push_back(texture);
     return texture;
 }
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/render/Image.h"
 
@@ -26,9 +25,6 @@ public:
     static std::shared_ptr<Texture> FromImage(Image image, std::string name = {});
     // Reads a PNG; nullptr (and a logged message naming the file) when it cannot.
     static std::shared_ptr<Texture> Load(const std::string& path);
-    // Textures made from pictures (FromImage, Load) since the last call, oldest first: the renderer
-    // sends them to the GPU a few a frame, ahead of their first draw. Any thread may make textures.
-    static std::vector<std::weak_ptr<Texture>> TakeNewTextures();
     // Shared 1x1 textures used where a material has no texture set.
     static const std::shared_ptr<Texture>& white();
     static const std::shared_ptr<Texture>& black();

@@ -938,6 +938,10 @@ void GLBackend::EndFrame() {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, s.screenSize.x, s.screenSize.y, 0, 0, s.screenSize.x, s.screenSize.y,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        // No buffer swap hands the frame over, so hand it over here: a software rasteriser would
+        // otherwise queue frame after frame (gigabytes over a headless run).
+        glFlush();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -957,10 +961,6 @@ std::optional<Image> GLBackend::ReadScreen() {
 
 void GLBackend::WaitIdle() {
     glFinish();
-}
-
-void GLBackend::UploadTexture(const Texture& texture) {
-    state_->TextureFor(&texture);
 }
 
 std::optional<Image> GLBackend::ReadTexture(const RenderTexture& texture) {

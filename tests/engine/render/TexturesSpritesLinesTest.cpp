@@ -92,7 +92,6 @@ TEST_F(RenderFeatures, AMipmappedPictureDrawnSmallShowsTheMeanOfItsPixels) {
     auto* sprite = go->AddComponent<SpriteRenderer>();
     // 64 pixels across 0.25 world units: a few screen pixels, so the smallest levels are sampled.
     sprite->sprite = Sprite::Create(texture, {0, 0, 64, 64}, {0.5f, 0.5f}, 256);
-    Step();  // uploaded after this frame's drawing, as pictures loaded under a loading panel are
     Step();
     EXPECT_TRUE(test::NearColor(Pixel(camera, {0, 0, 0}), Color(0.5f, 0, 0.5f, 1), 0.08f));
 }
