@@ -36,6 +36,32 @@ endfunction()
 if(MARVASK_PCH)
   marvask_precompiled_headers(marvask_pch)
 endif()
+# Unity builds: the files of a target are compiled together in batches of MARVASK_UNITY_BATCH (0: the
+# whole target at once), so the headers they share are read, and their templates and inline functions
+# compiled, once per batch instead of once per file. A file-local helper must therefore have a name no
+# other file of its target uses. -DMARVASK_UNITY=OFF compiles file by file (quicker after editing one file).
+option(MARVASK_UNITY "Compile the files of each target together (unity build)" ON)
+set(MARVASK_UNITY_BATCH 0 CACHE STRING "Files compiled together in one unity batch (0: a whole target)")
+if(MARVASK_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${MARVASK_UNITY_BATCH})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A type of one file that holds a type of another file's anonymous namespace is fine in one batch.
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
+endif()
+
+# lld links the many programs (the game, the tests, tools, benchmarks) several times faster than the
+# default linker; without it (-DMARVASK_LLD=OFF, or not installed) the default linker is used.
+option(MARVASK_LLD "Link with lld when it is installed" ON)
+if(MARVASK_LLD AND NOT EMSCRIPTEN)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld MARVASK_HAVE_LLD)
+  if(MARVASK_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # Uses the shared precompiled headers (`kind` is marvask_pch, or marvask_test_pch for tests).
 function(marvask_precompile target)
   set(kind marvask_pch)

@@ -24,27 +24,27 @@ struct ScreenState {
     bool fullScreen = false;
     float dpi = 96.0f;
 };
-ScreenState& State() {
+ScreenState& Current() {
     static ScreenState state;
     return state;
 }
 }  // namespace
 
 int Screen::width() {
-    return State().width;
+    return Current().width;
 }
 int Screen::height() {
-    return State().height;
+    return Current().height;
 }
 float Screen::dpi() {
-    return State().dpi;
+    return Current().dpi;
 }
 bool Screen::fullScreen() {
-    return State().fullScreen;
+    return Current().fullScreen;
 }
 
 Rect Screen::safeArea() {
-    const ScreenState& s = State();
+    const ScreenState& s = Current();
     Rect whole{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
 #ifdef __EMSCRIPTEN__
     if (!s.safeArea) {
@@ -65,17 +65,17 @@ Rect Screen::safeArea() {
 }
 
 void Screen::SetSize(int width, int height) {
-    State().width = std::max(1, width);
-    State().height = std::max(1, height);
+    Current().width = std::max(1, width);
+    Current().height = std::max(1, height);
 }
 void Screen::SetSafeAreaOverride(std::optional<Rect> area) {
-    State().safeArea = area;
+    Current().safeArea = area;
 }
 void Screen::SetFullScreen(bool value) {
-    State().fullScreen = value;
+    Current().fullScreen = value;
 }
 void Screen::SetDpi(float value) {
-    State().dpi = value;
+    Current().dpi = value;
 }
 
 std::optional<Rect> Screen::ParseSafeArea(const std::string& text) {

@@ -22,10 +22,11 @@
 
 namespace engine {
 
-namespace {
-uint8_t ToByte(float v) {
+uint8_t ColorByte(float v) {
     return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
 }
+
+namespace {
 
 // stb works top row first; we keep the bottom row first.
 std::vector<uint8_t> FlipRows(const uint8_t* data, int width, int height) {
@@ -45,7 +46,7 @@ void AppendToVector(void* context, void* data, int size) {
 
 Image::Image(int w, int h, Color fill) : width(std::max(0, w)), height(std::max(0, h)) {
     pixels.resize(static_cast<size_t>(width) * height * 4);
-    uint8_t c[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+    uint8_t c[4] = {ColorByte(fill.r), ColorByte(fill.g), ColorByte(fill.b), ColorByte(fill.a)};
     for (size_t i = 0; i < pixels.size(); i += 4) std::memcpy(&pixels[i], c, 4);
 }
 
@@ -58,10 +59,10 @@ Color Image::GetPixel(int x, int y) const {
 void Image::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
-    p[0] = ToByte(c.r);
-    p[1] = ToByte(c.g);
-    p[2] = ToByte(c.b);
-    p[3] = ToByte(c.a);
+    p[0] = ColorByte(c.r);
+    p[1] = ColorByte(c.g);
+    p[2] = ColorByte(c.b);
+    p[3] = ColorByte(c.a);
 }
 
 std::optional<Image> Image::Decode(const uint8_t* data, size_t size, std::string* error) {

@@ -40,4 +40,7 @@ struct Image {
     bool WritePNG(const std::string& path, std::string* error = nullptr) const;
 };
 
+// A colour channel (0..1, clamped) as a byte, rounded.
+uint8_t ColorByte(float v);
+
 }  // namespace engine

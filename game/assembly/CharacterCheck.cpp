@@ -24,9 +24,6 @@
 #include "game/ui/PopupManager.h"
 
 namespace {
-CharacterPiece* PieceOf(const engine::Ref<engine::GameObject>& object) {
-    return object ? object->GetComponent<CharacterPiece>() : nullptr;
-}
 }  // namespace
 
 void CharacterCheck::Fields(engine::FieldVisitor& v) {
@@ -112,7 +109,7 @@ bool CharacterCheck::AssistAccepts(const engine::GameObject& target, engine::Vec
 
 void CharacterCheck::SolidSetPieces(bool extraOpacity) {
     for (auto& slot : setPieces) {
-        CharacterPiece* piece = PieceOf(slot);
+        CharacterPiece* piece = CharacterPiece::Of(slot);
         if (!piece) continue;
         piece->SetStandardShader();
         piece->SetTransparent();

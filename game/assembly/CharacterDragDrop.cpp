@@ -15,9 +15,6 @@
 #include "game/select/CameraController.h"
 
 namespace {
-CharacterPiece* PieceOf(const engine::Ref<engine::GameObject>& object) {
-    return object ? object->GetComponent<CharacterPiece>() : nullptr;
-}
 void ChildrenToLayer(engine::GameObject* object, int layer) {
     if (!object || layer < 0) return;
     engine::Transform* t = object->transform();
@@ -110,7 +107,7 @@ void CharacterDragDrop::Held() {
     engine::Vector2 pointer = engine::Input::pointerPosition();
     engine::Vector3 target = AssemblyScreenToWorld({pointer.x, pointer.y + 100.0f}, AssemblyDragDepth());
     for (auto& slot : setPieces) {
-        if (CharacterPiece* piece = PieceOf(slot)) {
+        if (CharacterPiece* piece = CharacterPiece::Of(slot)) {
             piece->SetStandardShader();
             piece->SetTransparent();
             piece->SetOpacity(0.2f);

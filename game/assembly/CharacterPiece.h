@@ -27,6 +27,11 @@ public:
     std::string diffuseShader = "Diffuse";
     std::string alphaBlendedShader = "Diffuse Alpha Blended";
 
+    // The piece on a slot object (none for an empty reference).
+    static CharacterPiece* Of(const engine::Ref<engine::GameObject>& object) {
+        return object ? object->GetComponent<CharacterPiece>() : nullptr;
+    }
+
     void Fields(engine::FieldVisitor& v) override {
         Behaviour::Fields(v);
         MARVASK_FIELD(v, charactermats);

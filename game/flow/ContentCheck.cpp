@@ -26,16 +26,12 @@ std::optional<std::string> ReadBytes(const fs::path& file) {
     return std::move(bytes).str();
 }
 
-bool EndsWith(const std::string& text, std::string_view end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // Files of `folder` (not below it) whose names end with `suffix`, in name order.
 std::vector<fs::path> FilesIn(const fs::path& folder, std::string_view suffix) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.is_regular_file(ec) && EndsWith(entry.path().filename().string(), suffix)) files.push_back(entry.path());
+        if (entry.is_regular_file(ec) && entry.path().filename().string().ends_with(suffix)) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
 }

@@ -23,10 +23,6 @@ std::string& LastRequestedTable() {
     return name;
 }
 
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
@@ -100,7 +96,7 @@ void InstallCatalogPrefabSource() {
 void RegisterContentAssetTypes() {
     engine::AssetTypes::Register<std::string>(
         "text", [](const std::string& bytes, const engine::AssetLocation& location, std::string& error) {
-            if (EndsWith(location.file, ".json")) {
+            if (location.file.ends_with(".json")) {
                 // The parser reports where the text breaks; its exception stays inside this check.
                 try {
                     engine::Json parsed = engine::Json::parse(bytes);

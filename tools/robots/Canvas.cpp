@@ -92,6 +92,8 @@ Sdf Offset(Sdf a, Vec2 by) {
     return [=](Vec2 p) { return a(p - by); };
 }
 
+Color Lighter(Color c, float t) { return Color(c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a); }
+
 Color Over(Color top, Color bottom) {
     float a = top.a + bottom.a * (1 - top.a);
     if (a <= 1e-6f) return Color(0);

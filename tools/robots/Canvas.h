@@ -51,6 +51,8 @@ private:
 
 // Straight-alpha "over".
 engine::Color Over(engine::Color top, engine::Color bottom);
+// `c` moved the share `t` of the way to white (alpha kept).
+engine::Color Lighter(engine::Color c, float t);
 // A picture with a sticker border: a white rim of `rim` pixels and a soft shadow of `shadow` pixels
 // around the opaque parts (the picture must leave that much room at its edges).
 engine::Image Sticker(const engine::Image& picture, float rim, float shadow);

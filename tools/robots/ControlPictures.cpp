@@ -10,9 +10,6 @@ namespace robots {
 using engine::Color;
 using engine::Image;
 
-namespace {
-Color Lighter(Color c, float t) { return Color(c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a); }
-}  // namespace
 
 Image JoystickBase(int size) {
     Canvas c(size, size);

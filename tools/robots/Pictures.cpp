@@ -307,7 +307,6 @@ const std::map<std::string, Painter>& Pictograms() {
 }
 
 Color Darker(Color c, float f) { return Color(c.r * f, c.g * f, c.b * f, c.a); }
-Color Lighter(Color c, float f) { return Color(c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a); }
 
 // The round button body: shadow, rim, gradient face and a shine.
 void ButtonBase(Canvas& c, Color accent, bool pressed, Vec2& centre, float& radius) {

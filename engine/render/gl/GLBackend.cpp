@@ -212,10 +212,6 @@ GLenum BlendCode(BlendFactor f) {
     return GL_ONE;
 }
 
-uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -348,10 +344,10 @@ GpuMesh& GLBackend::State::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
         Vector2 uv = i < m.uv.size() ? m.uv[i] : Vector2(0);
         std::memcpy(v.uv, &uv, sizeof(v.uv));
         Color c = i < m.colors.size() ? m.colors[i] : Colors::white;
-        v.color[0] = ToByte(c.r);
-        v.color[1] = ToByte(c.g);
-        v.color[2] = ToByte(c.b);
-        v.color[3] = ToByte(c.a);
+        v.color[0] = ColorByte(c.r);
+        v.color[1] = ColorByte(c.g);
+        v.color[2] = ColorByte(c.b);
+        v.color[3] = ColorByte(c.a);
     }
     // Indices past the vertex list would read outside the buffer; clamp them to vertex 0.
     std::vector<uint32_t> indices = m.indices;
@@ -810,6 +806,10 @@ bool GLBackend::IsSoftwareRenderer(const std::string& rendererName) {
 }
 
 int GLBackend::screenSamples() const { return state_->samples; }
+
+GLBackend::GpuCopies GLBackend::gpuCopies() const {
+    return {state_->meshes.size(), state_->textures.size(), state_->targets.size()};
+}
 
 void GLBackend::SetScreenSamples(int samples) {
     State& s = *state_;
