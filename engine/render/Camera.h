@@ -34,6 +34,10 @@ public:
     Rect rect{0, 0, 1, 1};
     // Draw into this texture instead of the screen.
     std::shared_ptr<RenderTexture> targetTexture;
+    // With a target texture: draw only in frames where something drawn samples that texture (a
+    // picture on a card scrolled out of view keeps its last frame). Off: draw every frame, so the
+    // texture can be read back.
+    bool drawsOnlyWhenShown = false;
 
     void Fields(FieldVisitor& v) override;
 

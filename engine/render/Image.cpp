@@ -12,6 +12,7 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +90,27 @@ std::optional<Image> Image::Decode(const uint8_t* data, size_t size, std::string
     image.pixels = FlipRows(decoded, w, h);
     stbi_image_free(decoded);
     return image;
+}
+
+Image Image::HalfSize() const {
+    Image half;
+    half.width = std::max(1, width / 2);
+    half.height = std::max(1, height / 2);
+    half.pixels.resize(static_cast<size_t>(half.width) * half.height * 4);
+    if (empty()) return half;
+    // A side of 1 pixel pairs each pixel with itself.
+    const int dx = width > 1 ? 1 : 0, dy = height > 1 ? 1 : 0;
+    for (int y = 0; y < half.height; ++y) {
+        const uint8_t* row0 = Row(y * 2 * dy);
+        const uint8_t* row1 = Row(y * 2 * dy + dy);
+        uint8_t* out = half.pixels.data() + static_cast<size_t>(y) * half.width * 4;
+        for (int x = 0; x < half.width; ++x) {
+            const size_t a = static_cast<size_t>(x * 2 * dx) * 4, b = a + static_cast<size_t>(dx) * 4;
+            for (size_t c = 0; c < 4; ++c)
+                out[x * 4 + c] = static_cast<uint8_t>((row0[a + c] + row0[b + c] + row1[a + c] + row1[b + c] + 2) / 4);
+        }
+    }
+    return half;
 }
 
 std::optional<Image> Image::Load(const std::string& path, std::string* error) {

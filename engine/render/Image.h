@@ -24,6 +24,9 @@ struct Image {
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
     const uint8_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width * 4; }
+    // The next smaller mipmap level: half the size (at least 1 pixel a side), each pixel the mean of
+    // the 2x2 pixels it covers (of the 2 or 1 along a side that is already 1 pixel).
+    Image HalfSize() const;
 
     // The largest side of a picture read from a file, and the largest file: bigger ones are refused
     // before anything is decoded.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Debug.h"
@@ -312,18 +313,14 @@ void RenderSystem::OnRender() {
 
     Vector2Int screen{Screen::width(), Screen::height()};
     backend_->BeginFrame(screen);
+    // Every pass is prepared (renderers learn whether a camera sees them) before any is drawn, and
+    // the overlay is collected first too: a texture camera that draws only when shown is left out
+    // in frames where nothing drawn samples its texture.
     passes_.clear();
     if (lists_.size() < cameras.size()) lists_.resize(cameras.size());
-    for (size_t i = 0; i < cameras.size(); ++i) {
-        passes_.push_back(PrepareCamera(*cameras[i], contents, lists_[i]));
-        const CameraPass& pass = passes_.back();
-        backend_->DrawCamera(pass);
-        ++stats_.cameras;
-        stats_.drawCalls += static_cast<int>(pass.draws.size());
-        stats_.shadowDrawCalls += static_cast<int>(pass.shadowCasters.size());
-        for (const PreparedDraw& d : pass.draws) stats_.triangles += TrianglesOf(d);
-    }
-
+    for (size_t i = 0; i < cameras.size(); ++i) passes_.push_back(PrepareCamera(*cameras[i], contents, lists_[i]));
+    OverlayPass overlay;
+    overlay.size = screen;
     if (!overlays_.empty()) {
         std::vector<OverlayDrawer*> ordered = overlays_;
         std::stable_sort(ordered.begin(), ordered.end(), [](OverlayDrawer* a, OverlayDrawer* b) {
@@ -332,8 +329,6 @@ void RenderSystem::OnRender() {
         overlayList_.Clear();
         Vector2 size(screen);
         for (OverlayDrawer* o : ordered) o->CollectOverlay(overlayList_, size);
-        OverlayPass overlay;
-        overlay.size = screen;
         overlay.projection = glm::ortho(0.0f, size.x, 0.0f, size.y, -10000.0f, 10000.0f);
         for (const DrawItem& item : overlayList_.items()) {
             if (!item.mesh || !item.material || item.mesh->indices.empty()) continue;
@@ -347,8 +342,24 @@ void RenderSystem::OnRender() {
             d.bounds = TransformBounds(item.mesh->bounds(), item.localToWorld);
             d.mesh = item.mesh;
             overlay.draws.push_back(d);
-            stats_.triangles += TrianglesOf(d);
         }
+    }
+
+    std::vector<bool> drawn = PassesToDraw(overlay);
+    for (size_t i = 0; i < passes_.size(); ++i) {
+        const CameraPass& pass = passes_[i];
+        if (!drawn[i]) {
+            ++stats_.unseenTextureCameras;
+            continue;
+        }
+        backend_->DrawCamera(pass);
+        ++stats_.cameras;
+        stats_.drawCalls += static_cast<int>(pass.draws.size());
+        stats_.shadowDrawCalls += static_cast<int>(pass.shadowCasters.size());
+        for (const PreparedDraw& d : pass.draws) stats_.triangles += TrianglesOf(d);
+    }
+    if (!overlays_.empty()) {
+        for (const PreparedDraw& d : overlay.draws) stats_.triangles += TrianglesOf(d);
         stats_.drawCalls += static_cast<int>(overlay.draws.size());
         backend_->DrawOverlay(overlay);
     }
@@ -365,6 +376,33 @@ void RenderSystem::OnRender() {
         }
     }
     if (present) present();
+}
+
+// Screen cameras are always drawn; a texture camera too, unless it draws only when shown and no
+// draw of the overlay or of a drawn pass samples its texture. Texture cameras come before screen
+// cameras, so walking back from the last pass also counts a texture seen through another one.
+std::vector<bool> RenderSystem::PassesToDraw(const OverlayPass& overlay) const {
+    std::unordered_set<const Texture*> sampled;
+    auto noteTextures = [&sampled](const PropertySet& values) {
+        for (const PropertySet::Entry& e : values.entries())
+            if (e.kind == PropertySet::Kind::Texture && e.texture && e.texture->isRenderTexture())
+                sampled.insert(e.texture.get());
+    };
+    auto note = [&](const PreparedDraw& d) {
+        if (d.item->material) noteTextures(d.item->material->values());
+        if (d.item->properties) noteTextures(d.item->properties->values);
+    };
+    for (const PreparedDraw& d : overlay.draws) note(d);
+    std::vector<bool> drawn(passes_.size(), true);
+    for (size_t i = passes_.size(); i-- > 0;) {
+        const CameraPass& pass = passes_[i];
+        if (pass.target && pass.camera && pass.camera->drawsOnlyWhenShown && !sampled.count(pass.target)) {
+            drawn[i] = false;
+            continue;
+        }
+        for (const PreparedDraw& d : pass.draws) note(d);
+    }
+    return drawn;
 }
 
 std::optional<Image> RenderSystem::CaptureScreen() {

@@ -29,6 +29,7 @@ struct RenderStats {
     int shadowDrawCalls = 0;
     int64_t triangles = 0;
     int culled = 0;  // draws left out by the view test
+    int unseenTextureCameras = 0;  // texture cameras left out: nothing drawn showed their texture
 };
 
 class RenderSystem : public EngineSystem {
@@ -69,6 +70,8 @@ private:
     void Gather(SceneContents& contents) const;
     CameraPass PrepareCamera(Camera& camera, const SceneContents& contents, DrawList& list);
     void PrepareShadows(CameraPass& pass, const Light& light, const std::vector<PreparedDraw>& casters) const;
+
+    std::vector<bool> PassesToDraw(const OverlayPass& overlay) const;
 
     std::unique_ptr<RenderBackend> backend_;
     // What each component class is to the gather.

@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/data/UserManager.h"
 #include "game/data/internal/JsonRecords.h"
 
@@ -120,12 +121,14 @@ bool DataManager::Init() {
 }
 
 // Every start grants what the tables mark free; grants of content already owned change nothing.
+// The grants of a first start reach the store as one write (one sync of the file, not one a grant).
 void DataManager::GrantFreeContent() const {
     UserManager* user = UserManager::Instance;
     if (!user) {
         engine::Debug::LogError("DataManager: no UserManager, so the free content was not granted");
         return;
     }
+    engine::PlayerPrefs::WriteGroup group;
     for (const CharacterData& row : characterDatas)
         if (row.hasOpen == 0) user->AddCharacter(row.id);
     for (const CharacterData& row : characterDatas)
@@ -136,6 +139,7 @@ void DataManager::GrantFreeContent() const {
         if (row.transformOpen == 0) user->AddCharacterTransform(row.id);
     for (const ObstacleData& row : obstacleDatas)
         if (row.hasOpen == 0) user->AddMark(row.id);
+    if (!group.Commit()) engine::Debug::LogError("DataManager: the free content could not be saved");
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -21,6 +21,10 @@ void SubCameraController::Init() {
     if (renderTextures.size() < cameras.size())
         engine::Debug::LogError("SubCameraController: " + std::to_string(cameras.size()) + " robots but only " +
                                 std::to_string(renderTextures.size()) + " render textures; the others show no picture");
-    for (size_t i = 0; i < cameras.size() && i < renderTextures.size(); ++i)
-        if (cameras[i]) cameras[i]->targetTexture = renderTextures[i];
+    // A showcase is drawn only while its card is on screen.
+    for (size_t i = 0; i < cameras.size() && i < renderTextures.size(); ++i) {
+        if (!cameras[i]) continue;
+        cameras[i]->targetTexture = renderTextures[i];
+        cameras[i]->drawsOnlyWhenShown = true;
+    }
 }

@@ -374,7 +374,17 @@ GLuint GLBackend::State::TextureFor(const Texture* texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels.data());
     bool mips = texture->mipmaps && texture->filterMode != FilterMode::Point;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are made here rather than by glGenerateMipmap, which a software rasteriser
+    // runs as a chain of draws costing milliseconds even for a small picture.
+    if (mips) {
+        Image level = image.HalfSize();
+        for (GLint n = 1;; ++n) {
+            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.pixels.data());
+            if (level.width == 1 && level.height == 1) break;
+            level = level.HalfSize();
+        }
+    }
     GLint mag = texture->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     GLint min = mag;
     if (mips)
@@ -928,6 +938,10 @@ void GLBackend::EndFrame() {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, s.screenSize.x, s.screenSize.y, 0, 0, s.screenSize.x, s.screenSize.y,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else {
+        // No buffer swap hands the frame over, so hand it over here: a software rasteriser would
+        // otherwise queue frame after frame (gigabytes over a headless run).
+        glFlush();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

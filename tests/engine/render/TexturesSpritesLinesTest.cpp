@@ -78,6 +78,24 @@ TEST_F(RenderFeatures, SpriteRendererTintsItsSpriteAndSizesItByPixelsPerUnit) {
         << "flipped sprites still draw";
 }
 
+TEST_F(RenderFeatures, AMipmappedPictureDrawnSmallShowsTheMeanOfItsPixels) {
+    if (!UseBackend(test::Backend::GL)) GTEST_SKIP() << skipReason;
+    Camera* camera = Ortho();
+    // Red and blue pixels in a fine checkerboard: every smaller level is purple, and a missing
+    // level would leave the texture incomplete (drawn black).
+    Image checks(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) checks.SetPixel(x, y, (x + y) % 2 ? Colors::red : Colors::blue);
+    auto texture = Texture::FromImage(std::move(checks), "Checks");
+    texture->filterMode = FilterMode::Trilinear;
+    auto* go = GameObject::Create("Small");
+    auto* sprite = go->AddComponent<SpriteRenderer>();
+    // 64 pixels across 0.25 world units: a few screen pixels, so the smallest levels are sampled.
+    sprite->sprite = Sprite::Create(texture, {0, 0, 64, 64}, {0.5f, 0.5f}, 256);
+    Step();
+    EXPECT_TRUE(test::NearColor(Pixel(camera, {0, 0, 0}), Color(0.5f, 0, 0.5f, 1), 0.08f));
+}
+
 TEST_F(RenderFeatures, LineStripFacesTheCameraWithItsWidthAndColours) {
     ASSERT_TRUE(UseBackend(test::Backend::Null));
     Ortho();
@@ -161,6 +179,55 @@ TEST_F(RenderFeatures, OverlaysDrawInPixelsAfterCamerasInTheirOrder) {
     EXPECT_TRUE(test::NearColor(image->GetPixel(100, 100), Colors::white, 0.02f));
     renderer->RemoveOverlay(&top);
     renderer->RemoveOverlay(&bottom);
+}
+
+TEST_F(RenderFeatures, ATextureCameraThatDrawsOnlyWhenShownWaitsForSomethingToSampleItsTexture) {
+    UseBackend(test::Backend::Null);
+    Ortho();
+    auto textureCamera = [&](const char* name, bool onlyWhenShown) {
+        Camera* camera = MakeCamera({0, 0, -10}, {0, 0, 0});
+        camera->gameObject()->name = name;
+        camera->gameObject()->tag = "Untagged";
+        camera->targetTexture = RenderTexture::Create(32, 32);
+        camera->drawsOnlyWhenShown = onlyWhenShown;
+        return camera;
+    };
+    Camera* showcase = textureCamera("Showcase", true);
+    textureCamera("Always", false);  // e.g. one a tool reads back
+    auto* backend = static_cast<NullBackend*>(&renderer->backend());
+    Step();
+    EXPECT_EQ(renderer->stats().unseenTextureCameras, 1);
+    EXPECT_EQ(backend->camerasThisFrame, 2) << "the screen camera and the one that always draws";
+
+    // Sampled by a shape the screen camera draws.
+    auto picture = Material::Create("Unlit");
+    picture->SetMainTexture(showcase->targetTexture);
+    GameObject* card = Shape("Card", Primitives::Quad({1, 1}), picture, {0, 0, 0});
+    Step();
+    EXPECT_EQ(renderer->stats().unseenTextureCameras, 0);
+    EXPECT_EQ(backend->camerasThisFrame, 3);
+
+    // Sampled by the overlay only (a card's picture in the UI).
+    card->SetActive(false);
+    class PictureOverlay : public OverlayDrawer {
+    public:
+        std::shared_ptr<Material> material = Material::Create("UI");
+        void CollectOverlay(DrawList& list, Vector2) override {
+            DrawItem item;
+            item.mesh = quad;
+            item.material = material;
+            list.Add(std::move(item));
+        }
+        std::shared_ptr<Mesh> quad = Primitives::Quad();
+    } overlay;
+    overlay.material->SetMainTexture(showcase->targetTexture);
+    renderer->AddOverlay(&overlay);
+    Step();
+    EXPECT_EQ(renderer->stats().unseenTextureCameras, 0);
+    EXPECT_EQ(backend->camerasThisFrame, 3);
+    renderer->RemoveOverlay(&overlay);
+    Step();
+    EXPECT_EQ(renderer->stats().unseenTextureCameras, 1);
 }
 
 TEST_F(RenderFeatures, ScreenshotsWriteTheDrawnFrame) {
