@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Texture.h"
 
 namespace app {
 
@@ -33,12 +34,23 @@ int OpenFiles() {
     return count - 1;  // the listing's own handle
 }
 
-double HeapMegabytes() {
+// Bytes handed out from the allocator's arenas, in blocks large enough to be mapped on their own
+// (which the arenas' figure leaves out), and free but still held by the arenas.
+struct Heap {
+    double inUse = 0;
+    double mapped = 0;
+    double free = 0;
+};
+
+Heap HeapMegabytes() {
+    Heap heap;
 #if defined(__GLIBC__)
-    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
-#else
-    return 0.0;
+    struct mallinfo2 info = mallinfo2();
+    heap.inUse = static_cast<double>(info.uordblks) / (1024.0 * 1024.0);
+    heap.mapped = static_cast<double>(info.hblkhd) / (1024.0 * 1024.0);
+    heap.free = static_cast<double>(info.fordblks) / (1024.0 * 1024.0);
 #endif
+    return heap;
 }
 
 int Objects(const engine::GameObject* g) {
@@ -65,10 +77,12 @@ void SoakMeter::OnFrameEnd() {
     minutes_ = minute;
     int objects = 0;
     for (const engine::GameObject* root : engine::detail::AllRootObjects()) objects += Objects(root);
-    std::printf("soak: minute %d: resident %.1f MB (heap in use %.1f MB), open files %d, store %.1f KB, objects %d\n",
-                minute, static_cast<double>(ResidentKilobytes()) / 1024.0,
-                HeapMegabytes(), OpenFiles(),
-                static_cast<double>(StoreBytes(dataDir_)) / 1024.0, objects);
+    Heap heap = HeapMegabytes();
+    std::printf("soak: minute %d: resident %.1f MB (heap in use %.1f MB, mapped blocks %.1f MB, free in the heap "
+                "%.1f MB), open files %d, store %.1f KB, objects %d, textures %d\n",
+                minute, static_cast<double>(ResidentKilobytes()) / 1024.0, heap.inUse, heap.mapped, heap.free,
+                OpenFiles(),
+                static_cast<double>(StoreBytes(dataDir_)) / 1024.0, objects, engine::Texture::LiveCount());
     std::fflush(stdout);
 }
 

@@ -1,6 +1,7 @@
 // The figures of a soak run (--soak): every minute of game time, one line with the program's resident
 // memory (and the heap's part of it), its open files, the size of the preference store and the
-// number of scene objects, so that a long automated play shows whether any of them keeps growing.
+// number of scene objects and textures, so that a long automated play shows whether any of them
+// keeps growing.
 #pragma once
 
 #include <filesystem>

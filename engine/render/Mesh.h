@@ -67,8 +67,9 @@ public:
     // frame) stop getting them. Level 0 is the mesh itself.
     static constexpr int kLodMinTriangles = 1000;
     bool allowLod = true;
-    // The mesh itself followed by its simpler levels (each with clearly fewer triangles).
-    const std::vector<std::shared_ptr<const Mesh>>& lods(const std::shared_ptr<const Mesh>& self) const;
+    // Its simpler levels (1, 2, ...), each with clearly fewer triangles than the one before; empty
+    // when it has none. The mesh keeps only these: holding itself would keep it alive for ever.
+    const std::vector<std::shared_ptr<const Mesh>>& simplerLevels() const;
 
     // Merges the parts into one mesh in their common space. With mergeSubMeshes every part's
     // triangles go into one sub-mesh, otherwise each part becomes its own sub-mesh.

@@ -97,19 +97,19 @@ std::shared_ptr<Mesh> SimplifyByClustering(const Mesh& m, int resolution) {
     return out;
 }
 
-const std::vector<std::shared_ptr<const Mesh>>& Mesh::lods(const std::shared_ptr<const Mesh>& self) const {
-    if (lodVersion_ == version_ && !lods_.empty()) return lods_;
+const std::vector<std::shared_ptr<const Mesh>>& Mesh::simplerLevels() const {
+    if (lodVersion_ == version_) return lods_;
     lods_.clear();
-    lods_.push_back(self);
     bool edited = lodVersion_ != 0;
     lodVersion_ = version_;
     if (edited) ++lodBuilds_;
-    // A mesh rebuilt every frame would pay for new levels each time; it keeps only itself.
+    // A mesh rebuilt every frame would pay for new levels each time; it keeps none.
     if (!allowLod || lodBuilds_ > 2 || triangleCount() <= kLodMinTriangles) return lods_;
     for (int resolution : {24, 16, 11, 8, 5}) {
         auto level = SimplifyByClustering(*this, resolution);
         if (!level || level->triangleCount() == 0) break;
-        if (level->triangleCount() > lods_.back()->triangleCount() * 6 / 10) continue;
+        int finer = lods_.empty() ? triangleCount() : lods_.back()->triangleCount();
+        if (level->triangleCount() > finer * 6 / 10) continue;
         lods_.push_back(std::move(level));
     }
     return lods_;

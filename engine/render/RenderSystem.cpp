@@ -55,8 +55,11 @@ std::shared_ptr<const Mesh> ChooseLod(const DrawItem& item, const Bounds& bounds
     const std::shared_ptr<const Mesh>& mesh = item.mesh;
     if (pixelsPerTriangle <= 0 || !mesh->allowLod || mesh->triangleCount() <= Mesh::kLodMinTriangles)
         return mesh;
-    const auto& levels = mesh->lods(mesh);
-    if (levels.size() < 2) return mesh;
+    const auto& simpler = mesh->simplerLevels();
+    if (simpler.empty()) return mesh;
+    // Level 0 is the mesh itself.
+    const size_t count = simpler.size() + 1;
+    auto levelAt = [&](size_t i) -> const std::shared_ptr<const Mesh>& { return i == 0 ? mesh : simpler[i - 1]; };
     float radius = glm::length(bounds.extents);
     float halfHeight = view.pixelRect.height * 0.5f;
     float pixels;
@@ -68,13 +71,13 @@ std::shared_ptr<const Mesh> ChooseLod(const DrawItem& item, const Bounds& bounds
     }
     float needed = Mathf::PI * pixels * pixels / pixelsPerTriangle;
     size_t level = 0;
-    for (size_t i = levels.size(); i-- > 0;) {
-        if (static_cast<float>(levels[i]->triangleCount()) >= needed) {
+    for (size_t i = count; i-- > 0;) {
+        if (static_cast<float>(levelAt(i)->triangleCount()) >= needed) {
             level = i;
             break;
         }
     }
-    return levels[std::min(level + coarser, levels.size() - 1)];
+    return levelAt(std::min(level + coarser, count - 1));
 }
 }  // namespace
 

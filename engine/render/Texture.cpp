@@ -9,11 +9,18 @@
 namespace engine {
 
 namespace {
+std::atomic<int> live{0};
+// Every constructor takes its id here exactly once, so this is also where a texture is counted.
 uint64_t NextId() {
     static std::atomic<uint64_t> next{1};
+    live.fetch_add(1, std::memory_order_relaxed);
     return next++;
 }
 }  // namespace
+
+Texture::~Texture() { live.fetch_sub(1, std::memory_order_relaxed); }
+
+int Texture::LiveCount() { return live.load(std::memory_order_relaxed); }
 
 Texture::Texture(int width, int height, Color fill)
     : width_(std::max(1, width)),

@@ -17,7 +17,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
 public:
     Texture(int width, int height, Color fill = Colors::white);
     explicit Texture(Image image);
-    virtual ~Texture() = default;
+    virtual ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
@@ -28,6 +28,9 @@ public:
     // Shared 1x1 textures used where a material has no texture set.
     static const std::shared_ptr<Texture>& white();
     static const std::shared_ptr<Texture>& black();
+    // How many textures (render textures included) exist right now: a figure that must not keep
+    // growing while the same scenes are entered and left again.
+    static int LiveCount();
 
     std::string name;
     FilterMode filterMode = FilterMode::Bilinear;

@@ -86,9 +86,10 @@ void UiRenderer::CollectOverlay(DrawList& list, Vector2) {
             list.Add(std::move(item));
         }
     }
-    // Materials of textures that are gone.
+    // Materials of textures nothing else holds any more: the material's own hold would otherwise keep
+    // every texture ever drawn alive (and its pixels in memory) for the rest of the run.
     for (auto it = materials_.begin(); it != materials_.end();) {
-        if (it->first && it->second.first.expired())
+        if (it->first && it->second.first.use_count() <= 1)
             it = materials_.erase(it);
         else
             ++it;

@@ -797,6 +797,10 @@ bool GLBackend::IsSoftwareRenderer(const std::string& rendererName) {
 
 int GLBackend::screenSamples() const { return state_->samples; }
 
+GLBackend::GpuCopies GLBackend::gpuCopies() const {
+    return {state_->meshes.size(), state_->textures.size(), state_->targets.size()};
+}
+
 void GLBackend::SetScreenSamples(int samples) {
     State& s = *state_;
     s.automaticSamples = samples <= 0;

@@ -44,6 +44,14 @@ public:
     int screenSamples() const override;
     // Whether the GL renderer draws on the CPU (Mesa's llvmpipe, softpipe, SwiftShader ...).
     static bool IsSoftwareRenderer(const std::string& rendererName);
+    // The GPU copies held now. The copy of a mesh, texture or render texture is deleted within 120
+    // frames of the object itself going.
+    struct GpuCopies {
+        size_t meshes = 0;
+        size_t textures = 0;
+        size_t targets = 0;
+    };
+    GpuCopies gpuCopies() const;
 
     struct State;
 

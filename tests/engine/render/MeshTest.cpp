@@ -123,12 +123,11 @@ namespace {
 TEST(MeshLod, SimplerLevelsKeepTheShapeAndItsParts) {
     auto sphere = Primitives::Sphere(1.0f, 50, 50);
     sphere->SetTriangles(std::vector<uint32_t>(sphere->indices.begin(), sphere->indices.begin() + 300), 1);
-    const auto& levels = sphere->lods(sphere);
-    ASSERT_GE(levels.size(), 3u);
-    EXPECT_EQ(levels[0], sphere);
-    for (size_t i = 1; i < levels.size(); ++i) {
+    const auto& levels = sphere->simplerLevels();
+    ASSERT_GE(levels.size(), 2u);
+    for (size_t i = 0; i < levels.size(); ++i) {
         const Mesh& level = *levels[i];
-        EXPECT_LT(level.triangleCount(), levels[i - 1]->triangleCount());
+        EXPECT_LT(level.triangleCount(), (i == 0 ? *sphere : *levels[i - 1]).triangleCount());
         EXPECT_EQ(level.subMeshCount(), 2);
         // Every corner stays on (near) the sphere and the bounds barely move.
         for (const Vector3& v : level.vertices) EXPECT_NEAR(glm::length(v), 1.0f, 0.25f);
@@ -142,18 +141,33 @@ TEST(MeshLod, SimplerLevelsKeepTheShapeAndItsParts) {
         }
         EXPECT_GT(outward, level.triangleCount() * 95 / 100);
     }
-    EXPECT_EQ(&sphere->lods(sphere), &levels) << "levels are kept until the mesh changes";
+    EXPECT_EQ(&sphere->simplerLevels(), &levels) << "levels are kept until the mesh changes";
+    EXPECT_EQ(levels.front()->simplerLevels().size(), 0u) << "a level has no levels of its own";
 }
 
-TEST(MeshLod, SmallAndOftenEditedMeshesKeepOnlyThemselves) {
+// A mesh drawn small on screen once (so its levels were made) still goes when its last holder
+// lets go: a stage's meshes must not stay in memory after the stage is left.
+TEST(MeshLod, AMeshWithLevelsIsFreedWithItsLevels) {
+    std::weak_ptr<const Mesh> mesh, level;
+    {
+        auto sphere = Primitives::Sphere(1.0f, 50, 50);
+        ASSERT_FALSE(sphere->simplerLevels().empty());
+        mesh = sphere;
+        level = sphere->simplerLevels().front();
+    }
+    EXPECT_TRUE(mesh.expired());
+    EXPECT_TRUE(level.expired());
+}
+
+TEST(MeshLod, SmallAndOftenEditedMeshesGetNoLevels) {
     auto box = Primitives::Box();
-    EXPECT_EQ(box->lods(box).size(), 1u);
+    EXPECT_TRUE(box->simplerLevels().empty());
     auto dynamic = Primitives::Sphere(1.0f, 50, 50);
     for (int frame = 0; frame < 5; ++frame) {
         dynamic->MarkModified();
-        dynamic->lods(dynamic);
+        dynamic->simplerLevels();
     }
-    EXPECT_EQ(dynamic->lods(dynamic).size(), 1u);
+    EXPECT_TRUE(dynamic->simplerLevels().empty());
 }
 
 }  // namespace

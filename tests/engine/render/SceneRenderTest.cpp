@@ -1,5 +1,6 @@
 // Offscreen pixels of a small scene: background, a face turned to the light, a shadow on the
-// ground, and a half-transparent quad over the background, each against the lighting it should get.
+// ground, and a half-transparent quad over the background, each against the lighting it should get;
+// and the GPU copies of a scene's meshes, textures and render targets going after the scene.
 #include "RenderTestSupport.h"
 #include "engine/render/RenderSettings.h"
 
@@ -137,6 +138,46 @@ TEST_F(SceneRender, ShadowSwitchesOfCasterAndReceiverAreHonoured) {
             << "cast mode " << static_cast<int>(c.cast) << ", receive " << c.receive;
         KeepPictureOnFailure(*image, "ShadowSwitches.png");
     }
+}
+
+// A scene entered and left again and again (its own meshes, a textured material, a camera drawing
+// into a render texture) leaves the GPU holding what it held after the first one (which brings the
+// renderer's own shared pieces, such as the plain white texture).
+TEST_F(SceneRender, TheGpuCopiesOfALeftScenesMeshesTexturesAndTargetsGo) {
+    width = 64;
+    height = 48;
+    if (!UseBackend(test::Backend::GL)) GTEST_SKIP() << skipReason;
+    auto& gl = static_cast<GLBackend&>(renderer->backend());
+    MakeCamera({0, 2, -6}, {15, 0, 0});
+    auto stepFrames = [this](int frames) {
+        for (int i = 0; i < frames; ++i) Step();
+    };
+    GLBackend::GpuCopies before;
+    for (int round = 0; round < 4; ++round) {
+        auto material = Material::Create("Unlit", Colors::white);
+        material->SetMainTexture(Texture::Create(8, 8, Colors::red));
+        GameObject* shape = Shape("Shape", Primitives::Sphere(1.0f, 50, 50), material, {0, 0, 0});
+        GameObject* showcase = GameObject::Create("Showcase camera");
+        showcase->transform()->SetPosition({0, 0, -4});
+        auto* camera = showcase->AddComponent<Camera>();
+        camera->targetTexture = RenderTexture::Create(32, 32);
+        stepFrames(2);
+        GLBackend::GpuCopies during = gl.gpuCopies();
+        if (round > 0) {
+            EXPECT_GT(during.meshes, before.meshes);
+            EXPECT_GT(during.textures, before.textures);
+            EXPECT_GT(during.targets, before.targets);
+        }
+        Object::Destroy(shape);
+        Object::Destroy(showcase);
+        material.reset();
+        stepFrames(121);
+        if (round == 0) before = gl.gpuCopies();
+    }
+    GLBackend::GpuCopies after = gl.gpuCopies();
+    EXPECT_EQ(after.meshes, before.meshes);
+    EXPECT_EQ(after.textures, before.textures);
+    EXPECT_EQ(after.targets, before.targets);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // What the canvases hand to the renderer: quads with inherited alpha, mask clipping, nine-sliced
-// sprites, sprite swaps and the order of canvases.
+// sprites, sprite swaps and the order of canvases; and that the renderer lets go of what it drew.
 #include "engine/ui/UiTestFixture.h"
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/null/NullBackend.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiRenderer.h"
 
 using engine::Vector2;
 using engine::UI::Image;
@@ -115,6 +118,35 @@ TEST_F(DrawingTest, CameraCanvasesCoverTheirViewportAndDrawBelowOverlays) {
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].gameObject->name, "Badge");
     EXPECT_TRUE(ui->RaycastAll({300, 360}).empty());
+}
+
+// Pictures shown in one scene and left with it (a stage's atlas) must not stay in memory because
+// the UI renderer once drew them: after several rounds of showing and leaving, only the texture
+// still on screen is alive.
+TEST_F(DrawingTest, TheRendererLetsGoOfTexturesNoImageShowsAnyMore) {
+    auto render = std::make_unique<engine::RenderSystem>(std::make_unique<engine::NullBackend>());
+    engine().AddSystem(render.get());
+    auto uiRenderer = std::make_unique<engine::UiRenderer>(*ui, *render);
+    auto* canvas = MakeCanvas();
+    auto* kept = MakeElement<Image>("Kept", canvas->transform(), {50, 50}, {-200, 0});
+    kept->sprite = Framed();
+    std::weak_ptr<engine::Texture> keptTexture = kept->sprite->texture();
+    std::vector<std::weak_ptr<engine::Texture>> left;
+    for (int round = 0; round < 4; ++round) {
+        auto* shown = MakeElement<Image>("Shown", canvas->transform(), {50, 50}, {100, 0});
+        shown->sprite = Framed();
+        left.push_back(shown->sprite->texture());
+        Step();
+        EXPECT_EQ(static_cast<engine::NullBackend&>(render->backend()).overlayDrawsThisFrame, 2);
+        engine::Object::Destroy(shown->gameObject());
+        Step();
+        Step();
+    }
+    for (size_t i = 0; i < left.size(); ++i) EXPECT_TRUE(left[i].expired()) << "texture of round " << i;
+    EXPECT_FALSE(keptTexture.expired());
+    EXPECT_EQ(static_cast<engine::NullBackend&>(render->backend()).overlayDrawsThisFrame, 1);
+    uiRenderer.reset();
+    engine().RemoveSystem(render.get());
 }
 
 }  // namespace
