@@ -22,7 +22,9 @@ if(MARVASK_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
 endif()
 if(MARVASK_PCH)
   add_compile_definitions(_REENTRANT)
-  file(WRITE ${PROJECT_BINARY_DIR}/pch/Precompiled.cpp "// The file the shared precompiled headers are made with.\n")
+  # Written only when missing or different, so a new configure does not rebuild it.
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/pch/Precompiled.cpp
+       CONTENT "// The file the shared precompiled headers are made with.\n")
 endif()
 # marvask_precompiled_headers(NAME [LIBS target...] [HEADERS header...]): the target others reuse.
 function(marvask_precompiled_headers name)
@@ -41,7 +43,7 @@ endif()
 # compiled, once per batch instead of once per file. A file-local helper must therefore have a name no
 # other file of its target uses. -DMARVASK_UNITY=OFF compiles file by file (quicker after editing one file).
 option(MARVASK_UNITY "Compile the files of each target together (unity build)" ON)
-set(MARVASK_UNITY_BATCH 0 CACHE STRING "Files compiled together in one unity batch (0: a whole target)")
+set(MARVASK_UNITY_BATCH 16 CACHE STRING "Files compiled together in one unity batch (0: a whole target)")
 if(MARVASK_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${MARVASK_UNITY_BATCH})
