@@ -13,7 +13,7 @@
 
   // The game's own options that a page address may carry: flags, and options with a plain value
   // (numbers, words, x,y,w,h). Anything naming a file or folder stays out.
-  const flags = new Set(['--autoplay', '--offline', '--bench', '--fullscreen']);
+  const flags = new Set(['--autoplay', '--offline', '--bench', '--fullscreen', '--headless']);
   const valued = {
     '--robot': /^[0-9]{1,4}$/, '--frames': /^[0-9]{1,9}$/, '--seconds': /^[0-9]{1,6}(\.[0-9]+)?$/,
     '--fixed-dt': /^0?\.[0-9]{1,6}$/, '--seed': /^[0-9]{1,10}$/, '--ads': /^(fill|nofill|offline)$/,
@@ -113,6 +113,11 @@
         if (error) console.error('page: reading the browser storage failed: ' + error);
         Module.removeRunDependency('storage');
       });
+      // The navigation module (nav.js) loads beside the game and must be there before it starts.
+      if (!window.marvaskNav) {
+        Module.addRunDependency('navigation');
+        window.addEventListener('marvask-nav-ready', () => Module.removeRunDependency('navigation'), { once: true });
+      }
     }],
     onRuntimeInitialized: () => {
       progress(1);
