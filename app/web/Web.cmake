@@ -6,7 +6,7 @@ set_target_properties(marvask PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_www} SUFFIX
 # The content is packed at /content of the page's file system.
 set_property(TARGET marvask PROPERTY COMPILE_DEFINITIONS MARVASK_DEFAULT_CONTENT_DIR="/content")
 target_link_options(marvask PRIVATE
-  -pthread -sPTHREAD_POOL_SIZE=6
+  -pthread -sPTHREAD_POOL_SIZE=8
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sEXIT_RUNTIME=1 -sINVOKE_RUN=0 -sENVIRONMENT=web,worker
