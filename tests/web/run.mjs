@@ -123,17 +123,14 @@ async function exportProgress(page, name) {
   fs.rmSync(dir, { recursive: true, force: true });
   fs.mkdirSync(dir, { recursive: true });
   const cdp = await page.target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir, eventsEnabled: true });
-  const done = new Promise((resolve) => cdp.on('Browser.downloadProgress', (e) => {
-    if (e.state === 'completed' || e.state === 'canceled') resolve(e.state);
-  }));
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
   const reloaded = page.waitForNavigation({ timeout: 120000 });
   await page.click('#export');
-  const state = await Promise.race([done, reloaded.then(() => done)]);
+  const file = path.join(dir, 'marvask-progress.json');
+  // The download is done once its file stands under its own name (chromium writes a .crdownload first).
+  await waitFor(() => fs.existsSync(file), 'the downloaded progress file', 60000);
   await reloaded;
   await page.waitForFunction(() => window.marvaskReady === true, { timeout: 120000 });
-  const file = path.join(dir, 'marvask-progress.json');
-  if (state !== 'completed' || !fs.existsSync(file)) throw new Error('no progress file was downloaded');
   return { file, json: JSON.parse(fs.readFileSync(file, 'utf8')) };
 }
 
