@@ -301,8 +301,7 @@ await attempt('tap-only road', async () => {
   const silent = s.lines.some((l) => /Audio: .*playing silently/.test(l));
   check('sound starts with the first tap', sound === 'running' && !silent && soundBefore !== 'running',
     `before the tap ${soundBefore}, after ${sound}${silent ? ', the game plays silently' : ''}`);
-  // The intro's start button (0.70, 0.54 of the screen), once it takes input.
-  await waitFor(() => s.lines.some((l) => /Intro: .*ready|HandlerAssetLoadCompleted/.test(l)), 'the intro', 60000);
+  // The intro's start button (0.70, 0.54 of the screen), tapped until the intro takes it.
   const before = await s.page.evaluate(() => window.Module.marvaskPresses || 0);
   let taps = 0;
   await waitFor(async () => {
@@ -383,10 +382,10 @@ for (const [name, w, h, scale] of [['tablet-2048x1536', 1024, 768, 2], ['phone-2
   await attempt(`picture ${name}`, async () => {
     const s = await open('index.html', { width: w, height: h, scale });
     await tapPlay(s);
-    await waitLine(s, /HandlerAssetLoadCompleted/, 60000);
+    await waitLine(s, /^web: first frame/, 60000);
     await s.page.evaluate(() => new Promise((resolve) => {
       let n = 0;
-      const frame = () => (++n >= 10 ? resolve() : requestAnimationFrame(frame));
+      const frame = () => (++n >= 20 ? resolve() : requestAnimationFrame(frame));
       requestAnimationFrame(frame);
     }));
     await shot(s, `page-${name}`);
