@@ -11,11 +11,18 @@ constexpr bool kHaveThreads = false;
 #else
 constexpr bool kHaveThreads = true;
 #endif
+#ifdef __EMSCRIPTEN__
+// The page starts its threads before the program (app/web/Web.cmake's pool): a thread beyond them
+// would wait for the main thread, which may be waiting for it.
+constexpr int kMaxThreads = 4;
+#else
+constexpr int kMaxThreads = 8;
+#endif
 }  // namespace
 
 Workers::Workers(int threads) {
     if (!kHaveThreads) return;
-    if (threads < 0) threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 8);
+    if (threads < 0) threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, kMaxThreads);
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
 }
 

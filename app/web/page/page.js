@@ -69,6 +69,11 @@
   // for while one runs starts again when it ends, so the newest commit is always written last.
   let syncing = false;
   let again = false;
+  let whenStored = [];
+  // Resolves once every sync asked for so far has reached IndexedDB.
+  function stored() {
+    return syncing ? new Promise((resolve) => whenStored.push(resolve)) : Promise.resolve();
+  }
   function persist() {
     if (syncing) {
       again = true;
@@ -82,7 +87,11 @@
       if (again) {
         again = false;
         persist();
+        return;
       }
+      const waiting = whenStored;
+      whenStored = [];
+      waiting.forEach((resolve) => resolve());
     });
   }
 
@@ -113,6 +122,11 @@
         if (error) console.error('page: reading the browser storage failed: ' + error);
         Module.removeRunDependency('storage');
       });
+      // The navigation module (nav.js) loads beside the game and must be there before it starts.
+      if (!window.marvaskNav) {
+        Module.addRunDependency('navigation');
+        window.addEventListener('marvask-nav-ready', () => Module.removeRunDependency('navigation'), { once: true });
+      }
     }],
     onRuntimeInitialized: () => {
       progress(1);
@@ -123,6 +137,7 @@
     onExit: (code) => {
       console.log('exit ' + code);
       window.marvaskExitCode = code;
+      if (transfer) transfer(code);
     },
     quit: (code) => {
       window.marvaskExitCode = code;
@@ -151,6 +166,48 @@
       if (e !== 'unwind' && !(e && e.name === 'ExitStatus')) throw e;
     }
   }
+  // Saving the progress to a file (a download) and loading it from one (a file picker): the program
+  // runs once for it with --export-save or --import-save, then the page starts anew.
+  const exportFile = '/tmp/marvask-progress.json';
+  const importFile = '/tmp/marvask-import.json';
+  let transfer = null;
+  function runOnce(args, then) {
+    if (window.marvaskStarted) return;
+    window.marvaskStarted = true;
+    tap.hidden = true;
+    loading.hidden = false;
+    transfer = then;
+    try {
+      Module.callMain(args);
+    } catch (e) {
+      if (e !== 'unwind' && !(e && e.name === 'ExitStatus')) throw e;
+    }
+  }
+  const startAnew = () => location.reload();
+  document.getElementById('export').addEventListener('click', () => runOnce(['--export-save', exportFile], (code) => {
+    if (code === 0) {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([Module.FS.readFile(exportFile)], { type: 'application/json' }));
+      link.download = 'marvask-progress.json';
+      document.body.appendChild(link);
+      link.click();
+      window.marvaskExported = true;
+    }
+    setTimeout(startAnew, 1000);
+  }));
+  const picker = document.getElementById('picker');
+  document.getElementById('import').addEventListener('click', () => picker.click());
+  picker.addEventListener('change', async () => {
+    const file = picker.files[0];
+    if (!file) return;
+    Module.FS.writeFile(importFile, new Uint8Array(await file.arrayBuffer()));
+    // The imported progress is in the store once the run ends; the page waits for it to be stored.
+    runOnce(['--import-save', importFile], (code) => {
+      window.marvaskImported = code === 0;
+      stored().then(startAnew);
+    });
+  });
+
   play.addEventListener('click', start);
   play.addEventListener('touchend', (e) => {
     e.preventDefault();

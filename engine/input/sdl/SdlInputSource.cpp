@@ -3,9 +3,24 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
+// The page (and its test) can see how many presses reached the game: one touch is one press, its
+// mouse twin is dropped.
+void CountPress(InputEvent::Type type) {
+#ifdef __EMSCRIPTEN__
+    if (type == InputEvent::Type::MouseDown || type == InputEvent::Type::TouchDown)
+        EM_ASM({ Module.marvaskPresses = (Module.marvaskPresses || 0) + 1; });
+#else
+    (void)type;
+#endif
+}
+
 KeyCode FromSdl(SDL_Keycode key, SDL_Scancode scancode) {
     if (scancode == SDL_SCANCODE_AC_BACK) return KeyCode::Escape;  // the device back key
     if (key >= SDLK_a && key <= SDLK_z)
@@ -130,6 +145,7 @@ void SdlInputSource::Handle(const SDL_Event& e) {
             auto type =
                 e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
             input_.Push({type, MouseToScreen(e.button.x, e.button.y), b});
+            CountPress(type);
             break;
         }
         case SDL_MOUSEWHEEL: {
@@ -149,6 +165,7 @@ void SdlInputSource::Handle(const SDL_Event& e) {
                                                  : InputEvent::Type::TouchMove;
             input_.Push({type, FingerToScreen(e.tfinger.x, e.tfinger.y),
                          static_cast<int>(e.tfinger.fingerId & 0x7fffffff)});
+            CountPress(type);
             break;
         }
         case SDL_KEYDOWN:
