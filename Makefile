@@ -8,6 +8,11 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 # `make check-asan`: the whole suite and the automated play under AddressSanitizer and UBSan.
 ASAN_BUILD ?= build-asan
+# The system's GL driver (Mesa's EGL, GLX and software rasteriser) stays loaded to the end of each
+# program: SDL unloads it at exit, which would make what it keeps in its own globals look like our leaks.
+ASAN_GL_DRIVER := $(wildcard $(addprefix /usr/lib/$(shell gcc -print-multiarch 2>/dev/null)/,\
+    dri/swrast_dri.so libEGL_mesa.so.0 libGLX_mesa.so.0))
+ASAN_PRELOAD = $(strip $(shell gcc -print-file-name=libasan.so) $(ASAN_GL_DRIVER))
 # `make kill-soak`: KILLS random SIGKILLs of the automated play, SOAK_JOBS data folders at once.
 # `make soak`: SOAK_SECONDS of game time of automated play with its figures every minute.
 KILLS ?= 1000
@@ -44,7 +49,7 @@ check-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVASK_SANITIZE=ON -DMARVASK_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	    ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --timeout 1800
+	    LD_PRELOAD="$(ASAN_PRELOAD)" ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --timeout 1800
 
 kill-soak: build
 	./$(BUILD)/tests/soak/kill_soak --game $(BUILD)/marvask --work $(BUILD)/kill-soak --kills $(KILLS) --jobs $(SOAK_JOBS)
