@@ -5,7 +5,6 @@
 #include <recastnavigation/Recast.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "engine/core/Debug.h"
@@ -32,11 +31,6 @@ struct RecastPtr {
     RecastPtr& operator=(const RecastPtr&) = delete;
     T& operator*() const { return *p; }
 };
-
-uint64_t NextBuildSerial() {
-    static std::atomic<uint64_t> serial{0};
-    return ++serial;
-}
 
 // The voxel settings of a build, and the tile grid over the sources.
 struct TileGrid {
@@ -238,33 +232,11 @@ void FlagIslands(NavMeshDataState& s) {
     }
 }
 
-// The polygon count and box of every built tile.
-void Measure(NavMeshDataState& s) {
-    s.polygons = 0;
-    Vector3 lo(INFINITY), hi(-INFINITY);
-    const dtNavMesh* mesh = s.mesh.get();
-    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
-        const dtMeshTile* tile = mesh->getTile(i);
-        if (!tile || !tile->header || tile->header->polyCount == 0) continue;
-        s.polygons += tile->header->polyCount;
-        lo = glm::min(lo, Vector3(tile->header->bmin[0], tile->header->bmin[1], tile->header->bmin[2]));
-        hi = glm::max(hi, Vector3(tile->header->bmax[0], tile->header->bmax[1], tile->header->bmax[2]));
-    }
-    s.bounds = Bounds();
-    if (s.polygons > 0) s.bounds.SetMinMax(lo, hi);
-}
 
 }  // namespace
 
 bool BuildNavMeshState(NavMeshDataState& s) {
-    s.query.reset();
-    s.mesh.reset();
-    s.tiles.reset();
-    s.carved.clear();
-    s.polygons = 0;
-    s.bounds = Bounds();
-    ++s.version;
-    s.build = NextBuildSerial();
+    ResetNavMeshState(s);
     const NavMeshSources& src = s.sources;
     const NavMeshBuildSettings& set = s.settings;
     if (src.indices.empty() || !(set.cellSize > 0) || !(set.cellHeight > 0)) return false;
@@ -350,7 +322,7 @@ bool BuildNavMeshState(NavMeshDataState& s) {
     s.query = std::move(query);
     s.tiles = std::move(tiles);
     FlagIslands(s);
-    Measure(s);
+    MeasureTiles(s);
     if (s.polygons == 0) {
         s.query.reset();
         s.mesh.reset();
@@ -512,7 +484,7 @@ bool CarveObstacles(NavMeshDataState& s, const std::vector<ObstacleBox>& boxes) 
     if (!changed) return false;
     ++s.version;
     FlagIslands(s);
-    Measure(s);
+    MeasureTiles(s);
     return true;
 }
 

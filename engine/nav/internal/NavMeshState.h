@@ -66,6 +66,10 @@ struct NavMeshDataState {
 // Flags of walkable polygons (agents' filters include them).
 inline constexpr unsigned short kWalkableFlag = 1;
 
+// Empties `state` for a new build: no mesh, query, tiles or carved boxes; a new version and build serial.
+void ResetNavMeshState(NavMeshDataState& state);
+// The polygon count and box of every built tile of `state`'s mesh.
+void MeasureTiles(NavMeshDataState& state);
 // Rasterises `state`'s sources into tile layers, fills the tile cache and builds every tile; false
 // when nothing walkable came out. Carves nothing: call CarveObstacles afterwards.
 bool BuildNavMeshState(NavMeshDataState& state);

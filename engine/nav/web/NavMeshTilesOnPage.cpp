@@ -2,7 +2,6 @@
 // (in the steps of the desktop's build), and carving obstacles rebuild there the tiles they touch.
 // The engine keeps the same state: a dtNavMesh standing for the page's mesh, the query, the boxes.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "engine/core/Debug.h"
@@ -13,26 +12,10 @@ namespace engine {
 
 namespace {
 
-uint64_t NextBuildSerial() {
-    static std::atomic<uint64_t> serial{0};
-    return ++serial;
-}
-
-// The polygon count and box of every built tile.
+// The page's tiles copied into the engine's mesh, then measured.
 void Measure(NavMeshDataState& s) {
     pagenav::RefreshTiles(*s.mesh);
-    s.polygons = 0;
-    Vector3 lo(INFINITY), hi(-INFINITY);
-    const dtNavMesh& mesh = *s.mesh;
-    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
-        const dtMeshTile* tile = mesh.getTile(i);
-        if (!tile || !tile->header || tile->header->polyCount == 0) continue;
-        s.polygons += tile->header->polyCount;
-        lo = glm::min(lo, Vector3(tile->header->bmin[0], tile->header->bmin[1], tile->header->bmin[2]));
-        hi = glm::max(hi, Vector3(tile->header->bmax[0], tile->header->bmax[1], tile->header->bmax[2]));
-    }
-    s.bounds = Bounds();
-    if (s.polygons > 0) s.bounds.SetMinMax(lo, hi);
+    MeasureTiles(s);
 }
 
 int MeshOf(const NavMeshDataState& s) { return s.mesh ? pagenav::MeshOf(s.mesh.get()) : 0; }
@@ -40,14 +23,7 @@ int MeshOf(const NavMeshDataState& s) { return s.mesh ? pagenav::MeshOf(s.mesh.g
 }  // namespace
 
 bool BuildNavMeshState(NavMeshDataState& s) {
-    s.query.reset();
-    s.mesh.reset();
-    s.tiles.reset();
-    s.carved.clear();
-    s.polygons = 0;
-    s.bounds = Bounds();
-    ++s.version;
-    s.build = NextBuildSerial();
+    ResetNavMeshState(s);
     if (s.sources.indices.empty() || !(s.settings.cellSize > 0) || !(s.settings.cellHeight > 0)) return false;
     int id = pagenav::Build(s.sources, s.settings, kWalkableFlag);
     if (!id) return false;
